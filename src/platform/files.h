@@ -1,0 +1,115 @@
+// DOS files: typed record files, untyped files and text files addressed by
+// DOS names such as "MOVE.DAT" or "A:MOVE.DAT".
+//
+// Names resolve in the books directory (C:) or in the directory that stands
+// for drive A: or B:. When the exact name is missing, a case-insensitive
+// match in that directory is used, so files copied from a DOS disk work.
+//
+// Every operation leaves an I/O result: 0, a DOS error code (2 no such file,
+// 3 no such directory, 4 too many open files, 5 access denied, 6 bad handle,
+// 15 bad drive), or a run-time code (100 read error / read past the end,
+// 101 write error / disk full, 102 not assigned, 103 not open, 104 not open
+// for input, 105 not open for output, 150 write-protected, 152 drive not
+// ready, 162 hardware fault). IOResult() returns the pending result and
+// clears it. A new failure replaces a pending one; a success leaves it.
+// Nothing ever prompts or aborts.
+//
+// A file that was written to is flushed and synced to disk when it is
+// closed; a newly created file's directory is synced too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct DosFile {
+  std::string dosName;      // as assigned, e.g. "A:MOVE.DAT"
+  int fd = -1;              // -1 when closed
+  uint16_t recordSize = 128;
+  bool isText = false;
+  bool written = false;     // sync on close
+  bool created = false;     // sync the directory on close
+  bool textOutput = false;  // text file opened by RewriteText/AppendText
+  std::string textBuffer;   // text input: bytes not yet consumed
+  bool textEof = false;
+};
+
+// Pending I/O result, returned and cleared.
+int IOResult();
+// Sets the pending result (for services built on top, e.g. the printer).
+void SetIOResult(int code);
+
+void Assign(DosFile& f, std::string_view dosName);
+
+// Opens an existing file for reading and writing (read only when the file
+// or its drive does not allow writing). Position 0.
+void Reset(DosFile& f, uint16_t recordSize);
+// Creates the file (or truncates an existing one), reading and writing.
+void Rewrite(DosFile& f, uint16_t recordSize);
+void Close(DosFile& f);
+
+// Record position and size, in records of the file's record size.
+void Seek(DosFile& f, int32_t record);
+int32_t FileSize(DosFile& f);
+int32_t FilePos(DosFile& f);
+bool Eof(DosFile& f);
+
+// Typed-file access: count whole records. Reading past the end is error 100
+// (the buffer is then left as far as it was read); a short write (disk full)
+// is error 101.
+void ReadRecords(DosFile& f, void* buffer, uint16_t count);
+void WriteRecords(DosFile& f, const void* buffer, uint16_t count);
+
+// Untyped access: *done receives the whole records moved; a short read is
+// not an error when done is given.
+void BlockRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done);
+void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done);
+
+// Cuts the file at the current position.
+void Truncate(DosFile& f);
+
+// Closed files only.
+void Erase(DosFile& f);
+void Rename(DosFile& f, std::string_view newDosName);
+
+// Text files: lines end in CR LF when written; CR LF, LF or CR are accepted
+// when read; a Ctrl-Z ends the text.
+void ResetText(DosFile& f);
+void RewriteText(DosFile& f);
+void AppendText(DosFile& f);
+bool ReadLine(DosFile& f, std::string& line);  // false at end of file
+bool EofText(DosFile& f);
+void WriteText(DosFile& f, std::string_view bytes);
+void WriteTextLine(DosFile& f, std::string_view bytes);
+
+// The DOS date stamp of a file (date part only). Missing file: error 2.
+bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day);
+bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_t day);
+
+// Free bytes on a drive: 0 = current, 1 = A:, 2 = B:, 3 = C:. -1 when the
+// drive is not ready (its directory is missing).
+int64_t DiskFree(uint8_t drive);
+
+// Current drive letter: 'A' or 'B' when the books directory lies inside the
+// directory standing for that drive, otherwise 'C'.
+char CurrentDrive();
+
+// The Linux path a DOS name resolves to (for tools and tests); empty when
+// the drive is unknown.
+std::string ResolveDosPath(std::string_view dosName);
+
+// ---- configuration (programs, front ends and tests) ----
+void SetBooksDirectory(const std::string& dir);
+const std::string& BooksDirectory();
+void SetDriveDirectory(char drive, const std::string& dir);  // 'A' or 'B'
+std::string DriveDirectory(char drive);
+
+// ---- fault injection (tests) ----
+enum class FileStep : uint8_t { Open, Read, Write, Seek, Close, Any };
+// Makes the n-th (1-based, counted from this call) step of the given kind
+// fail with the given I/O result. A failing write writes nothing. n = 0
+// switches injection off.
+void InjectFileFault(FileStep step, int n, int code);
+// Steps of each kind counted since the last InjectFileFault / ResetFileSteps.
+int FileStepsCounted(FileStep step);
+void ResetFileSteps();

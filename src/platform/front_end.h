@@ -1,0 +1,38 @@
+// The link between the emulated PC and the world. A front end (terminal or
+// headless) installs one of these before the program runs. The platform
+// calls it only when the program blocks, rings the bell or ends.
+#pragma once
+
+#include <cstdint>
+
+struct FrontEnd {
+  // The program blocks for a key and the BIOS buffer is empty: put at least
+  // one key into the buffer (PushKey) before returning, or end the run.
+  void (*waitForKey)() = nullptr;
+  // KeyPressed was called: move keys that have already arrived into the
+  // buffer, without blocking. May be null.
+  void (*pollKeys)() = nullptr;
+  // A delay of the given length.
+  void (*delay)(uint32_t milliseconds) = nullptr;
+  // The bell.
+  void (*bell)() = nullptr;
+  // Before and after a child program runs in the same terminal.
+  void (*suspend)() = nullptr;
+  void (*resume)() = nullptr;
+  // The run ends: show the final screen, restore the terminal, write dumps.
+  void (*finish)(int exitCode) = nullptr;
+};
+
+void InstallFrontEnd(const FrontEnd* frontEnd);
+const FrontEnd* CurrentFrontEnd();
+
+// Ends the run: the front end's finish, the printer closed, then exit with
+// the code. Deferred while a data file is being written (see below).
+[[noreturn]] void PlatformExit(int exitCode);
+
+// Data-file writes run inside a critical section: a termination signal that
+// arrives meanwhile takes effect when the outermost section ends.
+void BeginCriticalWrite();
+void EndCriticalWrite();
+// Called from signal handlers (async-signal-safe): request the run to end.
+void RequestTermination(int exitCode);

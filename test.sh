@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite twice: a normal build and
+# an address + undefined-behaviour sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+jobs=$(nproc)
+for variant in normal sanitize; do
+  dir=build/test-$variant
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ "$variant" = sanitize ] && flags+=(-DZORVIK_SANITIZE=ON -DZORVIK_BENCH=OFF)
+  echo "== $variant build"
+  cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  echo "== $variant tests"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+done

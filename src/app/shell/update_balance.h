@@ -1,0 +1,4 @@
+// Setting the household's balance (main menu F8).
+#pragma once
+
+void UpdateBalance();

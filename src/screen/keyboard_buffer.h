@@ -1,0 +1,5 @@
+// Emptying the keyboard's type-ahead buffer.
+#pragma once
+
+// Discards every key waiting in the BIOS keyboard buffer.
+void FlushKeyboard();

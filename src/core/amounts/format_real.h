@@ -16,7 +16,8 @@
 //   FormatReal(0.004, 1, 2)  -> "0.00"
 //
 // A value that rounds to zero at the digits shown has no minus sign
-// ("0.00", never "-0.00"). Decimals are taken within 0..18. A NaN is shown
+// ("0.00", never "-0.00"). Decimals are taken within 0..18, the width up
+// to 255. A NaN is shown
 // as 0, an infinity as the largest Real48.
 std::string FormatReal(double value, int width, int decimals);
 std::string FormatReal(Real48 value, int width, int decimals);

@@ -7,6 +7,7 @@
 // The text preceded by (width - length) blanks: right-aligns numbers and
 // Hebrew words alike in a column, since texts are kept in visual order. A
 // text as long as the width, or longer, comes back unchanged (never cut).
+// Widths beyond 255, the longest text the program keeps, count as 255.
 std::string PadLeft(std::string_view text, int width);
 
 // The Hebrew name of month 1..12 (CP862, visual order). For any other value

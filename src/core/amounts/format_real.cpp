@@ -1,0 +1,97 @@
+#include "core/amounts/format_real.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr int kMaxDecimals = 18;  // 10^18 < 2^60: m * 10^d stays below 2^113
+
+// Appends the decimal digits of n (at least one).
+void AppendDigits(std::string& out, u128 n) {
+  char digits[40];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) out.push_back(digits[--count]);
+}
+
+// The digits of magnitude * 10^decimals rounded to an integer (halves away
+// from zero), written with the point `decimals` digits from the right.
+// Returns false when the result is zero.
+bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
+  u128 scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+
+  int k = 0;
+  const double f = std::frexp(magnitude, &k);
+  const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 53));  // magnitude = m * 2^e
+  const int e = k - 53;
+
+  u128 n = 0;  // magnitude * 10^decimals, rounded
+  if (e > 14) {
+    // At least 2^67: an integer whose digits do not fit 128 bits once
+    // scaled. The C library prints integral doubles exactly.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    out += buffer;
+    if (decimals > 0) {
+      out.push_back('.');
+      out.append(static_cast<size_t>(decimals), '0');
+    }
+    return true;
+  }
+  const u128 product = static_cast<u128>(m) * scale;  // < 2^113
+  if (e >= 0) {
+    n = product << e;
+  } else if (-e < 120) {
+    const int s = -e;
+    n = product >> s;
+    const u128 rest = product & ((static_cast<u128>(1) << s) - 1);
+    if (rest >= (static_cast<u128>(1) << (s - 1))) ++n;  // half or more: up
+  }  // else: below 2^-67 * 10^-18 of a unit of the last digit, rounds to 0
+
+  // Integer digits, at least one, then the decimals.
+  std::string digits;
+  AppendDigits(digits, n);
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, static_cast<size_t>(decimals + 1) - digits.size(), '0');
+  const size_t integerDigits = digits.size() - static_cast<size_t>(decimals);
+  out.append(digits, 0, integerDigits);
+  if (decimals > 0) {
+    out.push_back('.');
+    out.append(digits, integerDigits, std::string::npos);
+  }
+  return n != 0;
+}
+
+}  // namespace
+
+std::string FormatReal(double value, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  if (std::isnan(value)) value = 0.0;
+  if (std::isinf(value)) value = value < 0 ? -kReal48Max : kReal48Max;
+
+  std::string number;
+  number.reserve(24);
+  const bool negative = value < 0;
+  if (negative) number.push_back('-');
+  const bool nonZero = AppendMagnitude(number, std::fabs(value), decimals);
+  if (negative && !nonZero) number.erase(0, 1);  // no "-0.00"
+
+  if (width > 255) width = 255;  // the longest text the program keeps
+  if (static_cast<int>(number.size()) >= width) return number;
+  std::string padded(static_cast<size_t>(width) - number.size(), ' ');
+  padded += number;
+  return padded;
+}
+
+std::string FormatReal(Real48 value, int width, int decimals) {
+  return FormatReal(ToDouble(value), width, decimals);
+}

@@ -48,3 +48,7 @@ inline constexpr uint8_t kCloseWindow = 2;
 // those of the new level. At most 10 windows are saved; an open beyond that
 // only changes the level and colours.
 void ManageWindow(uint8_t action, uint8_t frameStyle, int left, int top, int right, int bottom);
+
+// Back to the start-up state: no window saved, level 0 (tests and fresh
+// runs in one process).
+void ResetWindowStack();

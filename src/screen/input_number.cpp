@@ -1,0 +1,32 @@
+#include "screen/input_number.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/amounts/parse_real.h"
+#include "platform/console.h"
+#include "screen/cursor.h"
+#include "screen/field_cells.h"
+#include "screen/line_editor.h"
+#include "screen/window_stack.h"
+
+Real48 InputNumber(int left, int top, int maxLength, uint8_t frameStyle, std::string_view prompt,
+                   uint8_t& key) {
+  maxLength = std::clamp(maxLength, 1, 76);
+  if (frameStyle != 0) ManageWindow(kOpenWindow, frameStyle, left + 2, top + 2, left + 32, top + 2);
+
+  Window(1, 1, 80, 25);
+  const std::string_view shown = prompt.substr(0, std::min<std::size_t>(prompt.size(), 25));
+  PutFieldText(left + 32 - static_cast<int>(shown.size()), top + 2, shown);
+  SetCursor(2);
+
+  for (;;) {
+    const std::string text = EditLine(left + 3 + maxLength, top + 2, maxLength, 0, 0, 0, key);
+    if (key == kKeyAltF1 || key == kKeyEsc) return Real48{};
+    const bool empty = text.empty() || text[0] == ' ';
+    const ParsedReal parsed = ParseReal(text);
+    if (parsed.errorPosition != 0 && !empty) continue;
+    SetCursor(1);
+    return empty ? Real48{} : parsed.value;
+  }
+}

@@ -16,3 +16,10 @@ DosDate GetDate();
 // Pauses. Real time in the terminal; the headless front end advances a
 // virtual clock at once.
 void Delay(uint32_t milliseconds);
+
+// A date the DOS clock can hold: years 1980..2099, a real calendar day.
+bool IsValidDate(int year, int month, int day);
+// The date the program reads instead of today's (--date). False, and no
+// change, for an invalid date.
+bool SetDateOverride(int year, int month, int day);
+void ClearDateOverride();

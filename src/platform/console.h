@@ -45,3 +45,7 @@ void TextMode(uint8_t mode);
 
 // Sounds the bell (the front end decides how).
 void Bell();
+
+// Whole-screen window, attribute 0x07, cursor home; the screen is untouched.
+// (Tests and fresh runs.)
+void ResetConsole();

@@ -113,3 +113,6 @@ void InjectFileFault(FileStep step, int n, int code);
 // Steps of each kind counted since the last InjectFileFault / ResetFileSteps.
 int FileStepsCounted(FileStep step);
 void ResetFileSteps();
+
+// Clears the pending I/O result, fault injection and step counts (tests).
+void ResetFiles();

@@ -36,3 +36,25 @@ void BeginCriticalWrite();
 void EndCriticalWrite();
 // Called from signal handlers (async-signal-safe): request the run to end.
 void RequestTermination(int exitCode);
+
+// True inside a critical section.
+bool InCriticalWrite();
+// A termination has been requested (by a signal) and not yet carried out.
+bool TerminationRequested();
+// Ends the run now if a termination was requested and no data file is being
+// written. The keyboard and delay services call it; a front end calls it
+// when its blocking wait is interrupted by a signal.
+void CheckTermination();
+// SIGTERM and SIGHUP request termination with status 128 + signal. The
+// handlers are installed without SA_RESTART, so a blocking read or poll in a
+// front end returns with EINTR and the front end can call CheckTermination.
+void InstallTerminationSignals();
+// No section open, no request pending (tests).
+void ResetTermination();
+
+// Back to power-on state: video memory and BIOS data area, console window
+// and attribute, keyboard buffer, pending I/O result, fault injection,
+// printer (closed, status computed), termination requests. Settings made by
+// the program's command line (books directory, drives, printer target, date
+// override, monochrome adapter) are kept.
+void ResetPlatform();

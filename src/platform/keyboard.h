@@ -22,3 +22,10 @@ bool PushKey(uint8_t character, uint8_t scanCode);
 
 // Keys waiting in the buffer.
 int KeysWaiting();
+
+// Keys taken out of the buffer by ReadKey since the start (the headless
+// front end's idle clock watches it).
+uint64_t KeysRead();
+
+// Empty buffer, no scan code owed, count cleared. (Tests and fresh runs.)
+void ResetKeyboard();

@@ -10,6 +10,7 @@
 // books directory); "|command": pipe to a shell command; "off": no printer
 // (never ready).
 void SetPrinterTarget(const std::string& target);
+const std::string& PrinterTarget();
 
 // BIOS printer status byte (service 0x17 function 2): 0x90 when the stream
 // can be written (not busy, selected), 0x10/0x08 bits otherwise. Tests may
@@ -27,3 +28,6 @@ void PrintScreen();
 
 // Flushes and closes the stream (at exit).
 void ClosePrinter();
+
+// Closes the stream and goes back to the computed status (tests).
+void ResetPrinter();

@@ -39,8 +39,15 @@ bool MonochromeAdapter();
 // (0x20) hides the cursor.
 void SetCursorType(uint8_t startLine, uint8_t endLine);
 bool CursorHidden();
+uint8_t CursorStartLine();
+uint8_t CursorEndLine();
 
 // Hardware cursor position (0-based row and column), kept by the console.
 void SetCursorPosition(int row0, int column0);
 int CursorRow0();
 int CursorColumn0();
+
+// Power-on state: blank screen on attribute 0x07, mode 3 (7 on a monochrome
+// adapter), empty key buffer, underline cursor at the top-left corner. The
+// adapter kind is kept. (Tests and fresh runs.)
+void ResetVideo();

@@ -1,0 +1,4 @@
+#include "launcher/start.h"
+#include "programs/common/run_program.h"
+
+int main(int argc, char** argv) { return RunProgram(argc, argv, "start", RunStart); }

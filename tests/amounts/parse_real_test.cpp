@@ -1,0 +1,80 @@
+// Reading numbers typed by the user.
+#include "core/amounts/parse_real.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct ParseCase {
+  const char* text;
+  double value;  // as stored in a Real48
+  int errorPosition;
+};
+
+TEST(ParseReal, Table) {
+  const ParseCase cases[] = {
+      {"  12.5", 12.5, 0},
+      {"12.5 ", 0, 5},  // a trailing blank does not fit
+      {"1,5", 0, 2},
+      {"", 0, 1},
+      {"   ", 0, 4},  // nothing after the blanks: the text ended too early
+      {"-", 0, 2},
+      {"+", 0, 2},
+      {"12", 12, 0},
+      {"-12.34", -12.34, 0},
+      {"+7", 7, 0},
+      {"00012", 12, 0},
+      {".5", 0.5, 0},
+      {"-.5", -0.5, 0},
+      {"5.", 5, 0},
+      {".", 0, 0},  // the point alone is a number: 0
+      {"-0", 0, 0},
+      {"1e3", 1000, 0},
+      {"1E+2", 100, 0},
+      {"2.5e-1", 0.25, 0},
+      {"1e38", 1e38, 0},
+      {"1.7014118346e38", 1.7014118346e38, 0},
+      {"2E-2", 0.02, 0},
+      {"1e-63", 0, 0},  // below the smallest Real48: zero
+      {"1e", 0, 3},
+      {"1e+", 0, 4},
+      {"1e-x", 0, 4},
+      {"1e64", 0, 4},   // the digit that takes the exponent past 63
+      {"1e063", 0, 1},  // an exponent within range, a value too large
+      {"1.8e38", 0, 1},
+      {"  -9e50", 0, 3},
+      {"abc", 0, 1},
+      {"12a", 0, 3},
+      {"--1", 0, 2},
+      {"1.2.3", 0, 4},
+      {"0x10", 0, 2},
+      {" 1 2", 0, 3},
+      {"\x80", 0, 1},  // a Hebrew letter
+      {"e5", 0, 1},
+  };
+  for (const ParseCase& c : cases) {
+    const ParsedReal parsed = ParseReal(c.text);
+    EXPECT_EQ(parsed.errorPosition, c.errorPosition) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.value, ToReal48(c.value)) << '"' << c.text << '"';
+  }
+}
+
+// The value is the nearest Real48 of the decimal number.
+TEST(ParseReal, ValueIsTheNearestReal48) {
+  const char* texts[] = {"0.1", "12.34", "99999.99", "-0.01", "3.14159265358979", "1.0302"};
+  const double values[] = {0.1, 12.34, 99999.99, -0.01, 3.14159265358979, 1.0302};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(ParseReal(texts[i]).value, ToReal48(values[i])) << texts[i];
+}
+
+// Many digits still read; a value too large fails at its first character.
+TEST(ParseReal, LongTexts) {
+  const std::string manyNines(300, '9');
+  EXPECT_EQ(ParseReal(manyNines).errorPosition, 1);
+  EXPECT_EQ(ParseReal("0." + std::string(300, '0') + "1").errorPosition, 0);
+  EXPECT_EQ(ParseReal("0." + std::string(300, '0') + "1").value, Real48{});
+  EXPECT_EQ(ToDouble(ParseReal(std::string(30, '0') + "42").value), 42.0);
+}
+
+}  // namespace

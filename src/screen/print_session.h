@@ -33,10 +33,10 @@
 //
 // Printouts that do not fit the session (the help file, which has no page
 // header; the table by years, which prints the screen) build on the same
-// pieces: WaitForPrinter, PrintPageHeader, PrinterSendLine, PrintStopRequested
-// and ReportPrinterResult. The table by years, for example:
+// pieces: WaitForPrinter, PrintPageHeader, PrinterSendLine, PrintWholeScreen,
+// PrintStopRequested and ReportPrinterResult. The table by years, for example:
 //
-//   if (WaitForPrinter()) { PrintPageHeader(1); PrintScreen(); ReportPrinterResult(); }
+//   if (WaitForPrinter()) { PrintPageHeader(1); PrintWholeScreen(); ReportPrinterResult(); }
 #pragma once
 
 #include <cstdint>

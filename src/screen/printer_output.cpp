@@ -56,6 +56,17 @@ int TakePrinterResult() {
   return result;
 }
 
+void PrintWholeScreen() {
+  const int pending = IOResult();
+  PrintScreen();
+  const int result = IOResult();
+  if (pending != 0) SetIOResult(pending);
+  if (result != 0) {
+    gPrinterResult = result;
+    SetIOResult(result);
+  }
+}
+
 std::string_view TableHeaderLine(int kind) {
   if (kind < 2 || kind > 7) return {};
   return kTableLines[kind - 2];

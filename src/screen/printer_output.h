@@ -52,6 +52,10 @@ std::string_view TableHeaderLine(int kind);
 // The second line of the page header for a date (without CR LF).
 std::string PageHeaderTitleLine(int day, int month, int year);
 
+// The BIOS print-screen (PrintScreen) with its I/O result collected like
+// that of the other printer writes.
+void PrintWholeScreen();
+
 // The message shown while the printer is not ready (45 characters).
 std::string_view PrinterNotReadyText();
 

@@ -1,14 +1,329 @@
 // DOS files on the Linux file system.
+//
+// A DOS name is a plain file name with an optional drive prefix: "MOVE.DAT"
+// or "A:MOVE.DAT". C: (or no prefix) is the books directory; A: and B: are
+// the directories standing for the diskette drives. Names holding a path
+// ('/', '\', "." or "..") are refused with code 3, so nothing outside those
+// directories can be reached.
 #include "platform/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
 namespace {
+
+constexpr int kNoSuchFile = 2;
+constexpr int kNoSuchPath = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kBadDrive = 15;
+constexpr int kReadError = 100;
+constexpr int kWriteError = 101;
+constexpr int kNotAssigned = 102;
+constexpr int kNotOpen = 103;
+constexpr int kNotOpenForInput = 104;
+constexpr int kNotOpenForOutput = 105;
+constexpr int kWriteProtected = 150;
+constexpr int kNotReady = 152;
 
 int gIOResult = 0;
 std::string gBooks;
 std::string gDriveA;
 std::string gDriveB;
 
+// Fault injection.
+constexpr int kStepKinds = 6;
+int gCounted[kStepKinds] = {};
+FileStep gFaultStep = FileStep::Any;
+int gFaultAt = 0;  // 0 = off
+int gFaultCode = 0;
+
+// Counts a step; true (with the pending result set) when it is to fail.
+bool Step(FileStep kind) {
+  ++gCounted[static_cast<int>(kind)];
+  ++gCounted[static_cast<int>(FileStep::Any)];
+  if (gFaultAt == 0) return false;
+  if (gFaultStep != FileStep::Any && gFaultStep != kind) return false;
+  if (gCounted[static_cast<int>(gFaultStep)] != gFaultAt) return false;
+  gFaultAt = 0;
+  SetIOResult(gFaultCode);
+  return true;
+}
+
+void Fail(int code) { SetIOResult(code); }
+void FailErrno(bool writing) { SetIOResult(DosErrorOf(errno, writing)); }
+
+bool EqualNoCase(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Resolved {
+  int code = 0;           // 0 or the DOS error that stops the operation
+  std::string dir;        // directory of the drive
+  std::string path;       // the file's path (exact name or its case-insensitive match)
+  bool exists = false;
+};
+
+// Splits a DOS name into drive directory and file name and finds the file.
+Resolved Resolve(std::string_view dosName) {
+  Resolved r;
+  std::string name(dosName);
+  char drive = 'C';
+  if (name.size() >= 2 && name[1] == ':') {
+    drive = name[0];
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+    name = name.substr(2);
+  }
+  if (drive == 'A') r.dir = gDriveA;
+  else if (drive == 'B') r.dir = gDriveB;
+  else if (drive == 'C') r.dir = gBooks.empty() ? "." : gBooks;
+  else {
+    r.code = kBadDrive;
+    return r;
+  }
+  if (drive != 'C' && !IsDirectory(r.dir)) {
+    r.code = r.dir.empty() ? kBadDrive : kNotReady;
+    return r;
+  }
+  if (name.empty()) {
+    r.code = kNoSuchFile;
+    return r;
+  }
+  if (name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
+      name.find('\0') != std::string::npos) {
+    r.code = kNoSuchPath;
+    return r;
+  }
+  r.path = r.dir + "/" + name;
+  struct stat st;
+  if (lstat(r.path.c_str(), &st) == 0) {
+    r.exists = true;
+    return r;
+  }
+  // A file copied from a DOS disk may carry its name in another case.
+  if (DIR* d = opendir(r.dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (EqualNoCase(name, e->d_name)) {
+        r.path = r.dir + "/" + e->d_name;
+        r.exists = true;
+        break;
+      }
+    }
+    closedir(d);
+  } else if (errno == ENOENT || errno == ENOTDIR) {
+    r.code = kNoSuchPath;
+  }
+  return r;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+uint16_t RecordSize(uint16_t size) { return size == 0 ? 1 : size; }
+
+bool CheckOpen(DosFile& f) {
+  if (f.fd < 0) {
+    Fail(f.dosName.empty() ? kNotAssigned : kNotOpen);
+    return false;
+  }
+  return true;
+}
+
+// The code for a write refused by a descriptor opened read only.
+int ReadOnlyCode(int fd) {
+  struct statvfs vfs;
+  if (fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return kWriteProtected;
+  return kAccessDenied;
+}
+
+// Reads up to n bytes; returns the bytes read, or -1 with errno set.
+ssize_t ReadFully(int fd, void* buffer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t k = read(fd, static_cast<char*>(buffer) + done, n - done);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return -1;
+    if (k == 0) break;
+    done += static_cast<size_t>(k);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Writes n bytes. Returns 0 or the DOS code of the failure; a write that
+// puts fewer bytes than asked (disk full) is 101.
+int WriteFully(int fd, const void* buffer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t k = write(fd, static_cast<const char*>(buffer) + done, n - done);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      if (errno == EBADF) {
+        int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) return ReadOnlyCode(fd);
+      }
+      return DosErrorOf(errno, true);
+    }
+    if (k == 0) return kWriteError;
+    done += static_cast<size_t>(k);
+  }
+  return 0;
+}
+
+// Opens the file for a Reset: read-write, or read only when writing is
+// not allowed. -1 with the pending result set on failure.
+int OpenExisting(const Resolved& r, bool readOnly) {
+  if (r.code != 0) {
+    Fail(r.code);
+    return -1;
+  }
+  int fd = -1;
+  if (!readOnly) {
+    fd = open(r.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+      fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
+  } else {
+    fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    FailErrno(false);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    Fail(kAccessDenied);
+    return -1;
+  }
+  return fd;
+}
+
+// Creates or truncates. -1 with the pending result set on failure.
+int OpenCreate(const Resolved& r, int accessFlags, bool& created) {
+  if (r.code != 0) {
+    Fail(r.code);
+    return -1;
+  }
+  created = !r.exists;
+  int fd = open(r.path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    FailErrno(true);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    Fail(kAccessDenied);
+    return -1;
+  }
+  return fd;
+}
+
+void ResetFileState(DosFile& f) {
+  f.written = false;
+  f.created = false;
+  f.textOutput = false;
+  f.textBuffer.clear();
+  f.textEof = false;
+  f.textPos = 0;
+}
+
+// Closes a file that is being reopened, without touching the result.
+void CloseQuietly(DosFile& f) {
+  if (f.fd >= 0) {
+    if (f.written) fsync(f.fd);
+    close(f.fd);
+    if (f.created) SyncDirectory(DirectoryOf(ResolveDosPath(f.dosName)));
+    f.fd = -1;
+  }
+}
+
+bool DaysValid(int year, int month, int day) {
+  if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int last = kDays[month - 1];
+  if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) last = 29;
+  return day <= last;
+}
+
+std::string RealPath(const std::string& path) {
+  if (path.empty()) return {};
+  char* p = realpath(path.c_str(), nullptr);
+  if (!p) return {};
+  std::string out(p);
+  std::free(p);
+  return out;
+}
+
+bool Inside(const std::string& path, const std::string& dir) {
+  if (dir.empty() || path.empty()) return false;
+  return path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+                         (dir.back() == '/' || path[dir.size()] == '/'));
+}
+
 }  // namespace
+
+int DosErrorOf(int linuxErrno, bool writing) {
+  switch (linuxErrno) {
+    case 0: return 0;
+    case ENOENT: return kNoSuchFile;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kNoSuchPath;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ETXTBSY: return kAccessDenied;
+    case EBADF: return 6;
+    case EROFS: return kWriteProtected;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return kNotReady;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG: return kWriteError;
+    case EIO:
+    default: return writing ? kWriteError : kReadError;
+  }
+}
 
 int IOResult() {
   int r = gIOResult;
@@ -19,6 +334,411 @@ int IOResult() {
 void SetIOResult(int code) {
   if (code != 0) gIOResult = code;
 }
+
+void Assign(DosFile& f, std::string_view dosName) {
+  if (f.fd >= 0) CloseQuietly(f);
+  f = DosFile{};
+  f.dosName = std::string(dosName);
+}
+
+void Reset(DosFile& f, uint16_t recordSize) {
+  CloseQuietly(f);
+  ResetFileState(f);
+  f.isText = false;
+  f.recordSize = RecordSize(recordSize);
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved r = Resolve(f.dosName);
+  if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
+  f.fd = OpenExisting(r, false);
+}
+
+void Rewrite(DosFile& f, uint16_t recordSize) {
+  CloseQuietly(f);
+  ResetFileState(f);
+  f.isText = false;
+  f.recordSize = RecordSize(recordSize);
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved r = Resolve(f.dosName);
+  bool created = false;
+  f.fd = OpenCreate(r, O_RDWR, created);
+  if (f.fd >= 0) {
+    f.written = true;
+    f.created = created;
+  }
+}
+
+void Close(DosFile& f) {
+  if (!CheckOpen(f)) return;
+  if (Step(FileStep::Close)) {
+    // The handle is released all the same: a failed close leaves no file open.
+    CloseQuietly(f);
+    return;
+  }
+  int code = 0;
+  if (f.written && fsync(f.fd) != 0 && errno != EINVAL && errno != EROFS)
+    code = DosErrorOf(errno, true);
+  if (close(f.fd) != 0 && code == 0 && errno != EINTR) code = DosErrorOf(errno, true);
+  f.fd = -1;
+  if (f.created) SyncDirectory(DirectoryOf(ResolveDosPath(f.dosName)));
+  f.written = false;
+  f.created = false;
+  if (code) Fail(code);
+}
+
+void Seek(DosFile& f, int32_t record) {
+  if (!CheckOpen(f)) return;
+  if (Step(FileStep::Seek)) return;
+  if (record < 0) return Fail(kReadError);
+  off_t at = static_cast<off_t>(record) * f.recordSize;
+  if (lseek(f.fd, at, SEEK_SET) < 0) FailErrno(false);
+}
+
+int32_t FileSize(DosFile& f) {
+  if (!CheckOpen(f)) return 0;
+  struct stat st;
+  if (fstat(f.fd, &st) != 0) {
+    FailErrno(false);
+    return 0;
+  }
+  off_t n = st.st_size / (f.isText ? 1 : f.recordSize);
+  return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+int32_t FilePos(DosFile& f) {
+  if (!CheckOpen(f)) return 0;
+  off_t at = lseek(f.fd, 0, SEEK_CUR);
+  if (at < 0) {
+    FailErrno(false);
+    return 0;
+  }
+  off_t n = at / (f.isText ? 1 : f.recordSize);
+  return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+bool Eof(DosFile& f) {
+  if (f.isText) return EofText(f);
+  if (!CheckOpen(f)) return true;
+  struct stat st;
+  off_t at = lseek(f.fd, 0, SEEK_CUR);
+  if (at < 0 || fstat(f.fd, &st) != 0) {
+    FailErrno(false);
+    return true;
+  }
+  return at + f.recordSize > st.st_size;
+}
+
+void ReadRecords(DosFile& f, void* buffer, uint16_t count) {
+  if (!CheckOpen(f)) return;
+  if (f.textOutput) return Fail(kNotOpenForInput);
+  if (Step(FileStep::Read)) return;
+  size_t want = static_cast<size_t>(count) * f.recordSize;
+  ssize_t got = ReadFully(f.fd, buffer, want);
+  if (got < 0) return FailErrno(false);
+  if (static_cast<size_t>(got) < want) {
+    // Past the end: the position stays after the whole records read.
+    size_t whole = static_cast<size_t>(got) / f.recordSize * f.recordSize;
+    lseek(f.fd, static_cast<off_t>(whole) - got, SEEK_CUR);
+    Fail(kReadError);
+  }
+}
+
+void WriteRecords(DosFile& f, const void* buffer, uint16_t count) {
+  if (!CheckOpen(f)) return;
+  if (f.isText && !f.textOutput) return Fail(kNotOpenForOutput);
+  if (Step(FileStep::Write)) return;
+  f.written = true;
+  int code = WriteFully(f.fd, buffer, static_cast<size_t>(count) * f.recordSize);
+  if (code) Fail(code);
+}
+
+void BlockRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done) {
+  if (done) *done = 0;
+  if (!CheckOpen(f)) return;
+  if (f.textOutput) return Fail(kNotOpenForInput);
+  if (Step(FileStep::Read)) return;
+  size_t want = static_cast<size_t>(count) * f.recordSize;
+  ssize_t got = ReadFully(f.fd, buffer, want);
+  if (got < 0) return FailErrno(false);
+  size_t records = static_cast<size_t>(got) / f.recordSize;
+  if (static_cast<size_t>(got) != records * f.recordSize)
+    lseek(f.fd, static_cast<off_t>(records * f.recordSize) - got, SEEK_CUR);
+  if (done) *done = static_cast<uint16_t>(records);
+  else if (records < count) Fail(kReadError);
+}
+
+void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done) {
+  if (done) *done = 0;
+  if (!CheckOpen(f)) return;
+  if (f.isText && !f.textOutput) return Fail(kNotOpenForOutput);
+  if (Step(FileStep::Write)) return;
+  f.written = true;
+  size_t want = static_cast<size_t>(count) * f.recordSize;
+  size_t put = 0;
+  int code = 0;
+  while (put < want) {
+    ssize_t k = write(f.fd, static_cast<const char*>(buffer) + put, want - put);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      code = errno == EBADF ? ReadOnlyCode(f.fd) : DosErrorOf(errno, true);
+      if (errno == ENOSPC) code = done ? 0 : kWriteError;  // a short count tells
+      break;
+    }
+    if (k == 0) break;
+    put += static_cast<size_t>(k);
+  }
+  if (done) *done = static_cast<uint16_t>(put / f.recordSize);
+  if (code) Fail(code);
+  else if (!done && put < want) Fail(kWriteError);
+}
+
+void Truncate(DosFile& f) {
+  if (!CheckOpen(f)) return;
+  if (Step(FileStep::Write)) return;
+  off_t at = lseek(f.fd, 0, SEEK_CUR);
+  f.written = true;
+  if (at < 0 || ftruncate(f.fd, at) != 0) {
+    if (errno == EINVAL || errno == EBADF) return Fail(ReadOnlyCode(f.fd));
+    FailErrno(true);
+  }
+}
+
+void Erase(DosFile& f) {
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved r = Resolve(f.dosName);
+  if (r.code) return Fail(r.code);
+  if (!r.exists) return Fail(kNoSuchFile);
+  if (unlink(r.path.c_str()) != 0) return FailErrno(true);
+  SyncDirectory(r.dir);
+}
+
+void Rename(DosFile& f, std::string_view newDosName) {
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved from = Resolve(f.dosName);
+  Resolved to = Resolve(newDosName);
+  if (from.code) return Fail(from.code);
+  if (to.code) return Fail(to.code);
+  if (!from.exists) return Fail(kNoSuchFile);
+  if (RealPath(from.dir) != RealPath(to.dir)) return Fail(17);  // not the same drive
+  if (to.exists && RealPath(to.path) != RealPath(from.path)) return Fail(kAccessDenied);
+  if (rename(from.path.c_str(), to.path.c_str()) != 0) return FailErrno(true);
+  SyncDirectory(from.dir);
+  f.dosName = std::string(newDosName);
+}
+
+// ---- text files ----
+
+void ResetText(DosFile& f) {
+  CloseQuietly(f);
+  ResetFileState(f);
+  f.isText = true;
+  f.recordSize = 1;
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved r = Resolve(f.dosName);
+  if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
+  int fd = OpenExisting(r, true);
+  if (fd < 0) return;
+  // Text files are small (help text, batch files): read at once.
+  char buf[8192];
+  for (;;) {
+    ssize_t k = read(fd, buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      int err = errno;
+      close(fd);
+      f.textBuffer.clear();
+      return Fail(DosErrorOf(err, false));
+    }
+    if (k == 0) break;
+    f.textBuffer.append(buf, static_cast<size_t>(k));
+  }
+  size_t ctrlZ = f.textBuffer.find('\x1A');
+  if (ctrlZ != std::string::npos) f.textBuffer.resize(ctrlZ);
+  f.fd = fd;
+}
+
+void RewriteText(DosFile& f) {
+  CloseQuietly(f);
+  ResetFileState(f);
+  f.isText = true;
+  f.recordSize = 1;
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved r = Resolve(f.dosName);
+  bool created = false;
+  f.fd = OpenCreate(r, O_WRONLY, created);
+  if (f.fd >= 0) {
+    f.textOutput = true;
+    f.written = true;
+    f.created = created;
+  }
+}
+
+void AppendText(DosFile& f) {
+  CloseQuietly(f);
+  ResetFileState(f);
+  f.isText = true;
+  f.recordSize = 1;
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (Step(FileStep::Open)) return;
+  Resolved r = Resolve(f.dosName);
+  if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
+  if (r.code) return Fail(r.code);
+  int fd = open(r.path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return FailErrno(true);
+  // A Ctrl-Z that ends the old text is dropped, so the new lines follow it.
+  off_t end = lseek(fd, 0, SEEK_END);
+  if (end > 0) {
+    char last = 0;
+    if (pread(fd, &last, 1, end - 1) == 1 && last == '\x1A') {
+      if (ftruncate(fd, end - 1) == 0) end -= 1;
+    }
+  }
+  lseek(fd, 0, SEEK_END);
+  f.fd = fd;
+  f.textOutput = true;
+}
+
+bool ReadLine(DosFile& f, std::string& line) {
+  line.clear();
+  if (!CheckOpen(f)) return false;
+  if (!f.isText || f.textOutput) {
+    Fail(kNotOpenForInput);
+    return false;
+  }
+  if (Step(FileStep::Read)) return false;
+  const std::string& b = f.textBuffer;
+  if (f.textPos >= b.size()) {
+    f.textEof = true;
+    return false;
+  }
+  size_t end = b.find_first_of("\r\n", f.textPos);
+  if (end == std::string::npos) {
+    line = b.substr(f.textPos);
+    f.textPos = b.size();
+    return true;
+  }
+  line = b.substr(f.textPos, end - f.textPos);
+  f.textPos = end + 1;
+  if (b[end] == '\r' && f.textPos < b.size() && b[f.textPos] == '\n') ++f.textPos;
+  return true;
+}
+
+bool EofText(DosFile& f) {
+  if (!CheckOpen(f)) return true;
+  if (f.textOutput) return true;
+  return f.textPos >= f.textBuffer.size();
+}
+
+void WriteText(DosFile& f, std::string_view bytes) {
+  if (!CheckOpen(f)) return;
+  if (!f.textOutput) return Fail(kNotOpenForOutput);
+  if (Step(FileStep::Write)) return;
+  f.written = true;
+  int code = WriteFully(f.fd, bytes.data(), bytes.size());
+  if (code) Fail(code);
+}
+
+void WriteTextLine(DosFile& f, std::string_view bytes) {
+  std::string line(bytes);
+  line += "\r\n";
+  WriteText(f, line);
+}
+
+// ---- stamps, drives ----
+
+bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day) {
+  if (Step(FileStep::Open)) return false;
+  Resolved r = Resolve(dosName);
+  if (r.code) {
+    Fail(r.code);
+    return false;
+  }
+  if (!r.exists) {
+    Fail(kNoSuchFile);
+    return false;
+  }
+  struct stat st;
+  if (stat(r.path.c_str(), &st) != 0) {
+    FailErrno(false);
+    return false;
+  }
+  std::tm local{};
+  time_t t = st.st_mtime;
+  localtime_r(&t, &local);
+  year = static_cast<uint16_t>(local.tm_year + 1900);
+  month = static_cast<uint8_t>(local.tm_mon + 1);
+  day = static_cast<uint8_t>(local.tm_mday);
+  return true;
+}
+
+bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_t day) {
+  if (Step(FileStep::Write)) return false;
+  if (!DaysValid(year, month, day)) {
+    Fail(kAccessDenied);
+    return false;
+  }
+  Resolved r = Resolve(dosName);
+  if (r.code) {
+    Fail(r.code);
+    return false;
+  }
+  if (!r.exists) {
+    Fail(kNoSuchFile);
+    return false;
+  }
+  // Noon of that day, local time: clear of any daylight-saving edge.
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  time_t t = mktime(&local);
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = t;
+  times[1].tv_nsec = 0;
+  if (utimensat(AT_FDCWD, r.path.c_str(), times, 0) != 0) {
+    FailErrno(true);
+    return false;
+  }
+  return true;
+}
+
+int64_t DiskFree(uint8_t drive) {
+  char letter = drive == 0 ? CurrentDrive() : static_cast<char>('A' + drive - 1);
+  std::string dir;
+  if (letter == 'A') dir = gDriveA;
+  else if (letter == 'B') dir = gDriveB;
+  else if (letter == 'C') dir = gBooks.empty() ? "." : gBooks;
+  else return -1;
+  if (!IsDirectory(dir)) return -1;
+  struct statvfs vfs;
+  if (statvfs(dir.c_str(), &vfs) != 0) return -1;
+  int64_t bytes = static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+  // DOS reports free space in a signed 32-bit number.
+  return bytes > INT32_MAX ? INT32_MAX : bytes;
+}
+
+char CurrentDrive() {
+  std::string books = RealPath(gBooks.empty() ? "." : gBooks);
+  if (Inside(books, RealPath(gDriveA))) return 'A';
+  if (Inside(books, RealPath(gDriveB))) return 'B';
+  return 'C';
+}
+
+std::string ResolveDosPath(std::string_view dosName) {
+  Resolved r = Resolve(dosName);
+  return r.code == 0 || r.code == kNotReady ? r.path : std::string();
+}
+
+// ---- configuration ----
 
 void SetBooksDirectory(const std::string& dir) { gBooks = dir; }
 const std::string& BooksDirectory() { return gBooks; }
@@ -35,4 +755,25 @@ std::string DriveDirectory(char drive) {
   return {};
 }
 
-void ResetFiles() { gIOResult = 0; }
+// ---- fault injection ----
+
+void InjectFileFault(FileStep step, int n, int code) {
+  ResetFileSteps();
+  gFaultStep = step;
+  gFaultAt = n > 0 ? n : 0;
+  gFaultCode = code;
+}
+
+int FileStepsCounted(FileStep step) { return gCounted[static_cast<int>(step)]; }
+
+void ResetFileSteps() {
+  for (int& c : gCounted) c = 0;
+}
+
+void ResetFiles() {
+  gIOResult = 0;
+  gFaultAt = 0;
+  gFaultCode = 0;
+  gFaultStep = FileStep::Any;
+  ResetFileSteps();
+}

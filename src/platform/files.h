@@ -30,8 +30,9 @@ struct DosFile {
   bool written = false;     // sync on close
   bool created = false;     // sync the directory on close
   bool textOutput = false;  // text file opened by RewriteText/AppendText
-  std::string textBuffer;   // text input: bytes not yet consumed
+  std::string textBuffer;   // text input: the file's bytes
   bool textEof = false;
+  size_t textPos = 0;       // text input: next byte of textBuffer
 };
 
 // Pending I/O result, returned and cleared.
@@ -113,6 +114,9 @@ void InjectFileFault(FileStep step, int n, int code);
 // Steps of each kind counted since the last InjectFileFault / ResetFileSteps.
 int FileStepsCounted(FileStep step);
 void ResetFileSteps();
+
+// The DOS code for a Linux errno, for a step that reads (or opens) or writes.
+int DosErrorOf(int linuxErrno, bool writing);
 
 // Clears the pending I/O result, fault injection and step counts (tests).
 void ResetFiles();

@@ -1,5 +1,6 @@
 #include "core/amounts/format_real.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,15 +11,19 @@ using u128 = unsigned __int128;
 
 constexpr int kMaxDecimals = 18;  // 10^18 < 2^60: m * 10^d stays below 2^113
 
-// Appends the decimal digits of n (at least one).
-void AppendDigits(std::string& out, u128 n) {
-  char digits[40];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
+// Writes the decimal digits of n (at least one) backwards, ending at `end`;
+// returns where they begin.
+char* DigitsBackwards(char* end, u128 n) {
+  while (n > UINT64_MAX) {
+    *--end = static_cast<char>('0' + static_cast<int>(n % 10));
     n /= 10;
-  } while (n != 0);
-  while (count > 0) out.push_back(digits[--count]);
+  }
+  uint64_t small = static_cast<uint64_t>(n);
+  do {
+    *--end = static_cast<char>('0' + static_cast<int>(small % 10));
+    small /= 10;
+  } while (small != 0);
+  return end;
 }
 
 // The digits of magnitude * 10^decimals rounded to an integer (halves away
@@ -28,10 +33,12 @@ bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
   u128 scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
 
-  int k = 0;
-  const double f = std::frexp(magnitude, &k);
-  const uint64_t m = static_cast<uint64_t>(std::ldexp(f, 53));  // magnitude = m * 2^e
-  const int e = k - 53;
+  // magnitude = m * 2^e, m an integer of at most 53 bits.
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased == 0 ? fraction : (fraction | (uint64_t{1} << 52));
+  const int e = (biased == 0 ? 1 : biased) - 1075;
 
   u128 n = 0;  // magnitude * 10^decimals, rounded
   if (e > 14) {
@@ -57,15 +64,15 @@ bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
   }  // else: below 2^-67 * 10^-18 of a unit of the last digit, rounds to 0
 
   // Integer digits, at least one, then the decimals.
-  std::string digits;
-  AppendDigits(digits, n);
-  if (static_cast<int>(digits.size()) <= decimals)
-    digits.insert(0, static_cast<size_t>(decimals + 1) - digits.size(), '0');
-  const size_t integerDigits = digits.size() - static_cast<size_t>(decimals);
-  out.append(digits, 0, integerDigits);
+  char buffer[48];  // 2^127 has 39 digits; decimals add at most 19 zeros in front
+  char* const end = buffer + sizeof buffer;
+  char* begin = DigitsBackwards(end, n);
+  while (end - begin <= decimals) *--begin = '0';
+  char* const point = end - decimals;
+  out.append(begin, static_cast<size_t>(point - begin));
   if (decimals > 0) {
     out.push_back('.');
-    out.append(digits, integerDigits, std::string::npos);
+    out.append(point, static_cast<size_t>(decimals));
   }
   return n != 0;
 }

@@ -1,5 +1,6 @@
 #include "core/amounts/real48.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@ namespace {
 constexpr uint64_t kHiddenBit = uint64_t{1} << 39;   // the leading 1 of the significand
 constexpr uint64_t kFractionMask = kHiddenBit - 1;  // the 39 stored fraction bits
 constexpr int kBias = 129;
+constexpr uint64_t kDoubleFractionMask = (uint64_t{1} << 52) - 1;
 
 Real48 Pack(int exponent, uint64_t fraction, bool negative) {
   Real48 r;
@@ -25,26 +27,31 @@ double ToDouble(Real48 r) {
   uint64_t fraction = 0;
   for (int i = 4; i >= 0; --i) fraction = (fraction << 8) | r.bytes[1 + i];
   fraction &= kFractionMask;
-  // 40 significant bits fit a double's 53, and 2^-167..2^127 its exponent
-  // range: exact.
-  const double magnitude = std::ldexp(static_cast<double>(kHiddenBit | fraction), exponent - kBias - 39);
-  return (r.bytes[5] & 0x80) ? -magnitude : magnitude;
+  // The same number as a double: 39 fraction bits widened to 52, the
+  // exponent rebased from 129 to 1023. Always a normal double: exact.
+  const uint64_t sign = (r.bytes[5] & 0x80) ? uint64_t{1} << 63 : 0;
+  const uint64_t biased = static_cast<uint64_t>(exponent - kBias + 1023);
+  return std::bit_cast<double>(sign | (biased << 52) | (fraction << 13));
 }
 
 Real48 ToReal48(double value) {
-  if (std::isnan(value) || value == 0.0) return Real48{};
-  const bool negative = std::signbit(value);
-  if (std::isinf(value)) return Pack(255, kFractionMask, negative);
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0x7FF) {  // infinity or NaN
+    if ((bits & kDoubleFractionMask) != 0) return Real48{};
+    return Pack(255, kFractionMask, negative);
+  }
+  // Zero and subnormal doubles lie far below 2^-128.
+  if (biased == 0) return Real48{};
 
-  int k = 0;
-  const double f = std::frexp(std::fabs(value), &k);  // |value| = f * 2^k, f in [0.5, 1)
-  // f * 2^53 is an integer (every double has at most 53 significant bits);
-  // keep the top 40 of them, rounding to nearest, ties to even.
-  const uint64_t full = static_cast<uint64_t>(std::ldexp(f, 53));
+  // 53-bit significand; keep the top 40 bits, rounding to nearest, ties to
+  // even.
+  const uint64_t full = (uint64_t{1} << 52) | (bits & kDoubleFractionMask);
   uint64_t significand = full >> 13;
   const uint64_t rest = full & 0x1FFF;
   if (rest > 0x1000 || (rest == 0x1000 && (significand & 1))) ++significand;
-  int exponent = k + 128;  // f * 2^k = (2f) * 2^(k-1), and E - 129 = k - 1
+  int exponent = biased - 1023 + kBias;
   if (significand == (kHiddenBit << 1)) {  // the fraction overflowed: carry
     significand = kHiddenBit;
     ++exponent;

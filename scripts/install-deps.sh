@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the tools need.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libfribidi-dev tmux)
+          libbenchmark-dev libfribidi-dev tmux
+          libcairo2-dev libpango1.0-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

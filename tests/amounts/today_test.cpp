@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
+
 namespace {
 
 TEST(Today, KeepsTheDateItWasGiven) {
@@ -10,10 +12,21 @@ TEST(Today, KeepsTheDateItWasGiven) {
   EXPECT_EQ(TodayYear(), 1995);
   EXPECT_EQ(TodayMonth(), 2);
   EXPECT_EQ(TodayDay(), 28);
-  SetToday(2024, 12, 31);
-  EXPECT_EQ(TodayYear(), 2024);
-  EXPECT_EQ(TodayMonth(), 12);
-  EXPECT_EQ(TodayDay(), 31);
+}
+
+// The system date is read when asked, and not again while the program runs
+// (a run that passes midnight keeps the old date).
+TEST(Today, ReadsTheSystemDateOnlyWhenAsked) {
+  ASSERT_TRUE(SetDateOverride(1996, 2, 29));
+  ReadToday();
+  ASSERT_TRUE(SetDateOverride(1996, 3, 1));
+  EXPECT_EQ(TodayYear(), 1996);
+  EXPECT_EQ(TodayMonth(), 2);
+  EXPECT_EQ(TodayDay(), 29);
+  ReadToday();
+  EXPECT_EQ(TodayMonth(), 3);
+  EXPECT_EQ(TodayDay(), 1);
+  ClearDateOverride();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
     n = product >> s;
     const u128 rest = product & ((static_cast<u128>(1) << s) - 1);
     if (rest >= (static_cast<u128>(1) << (s - 1))) ++n;  // half or more: up
-  }  // else: below 2^-67 * 10^-18 of a unit of the last digit, rounds to 0
+  }  // else: far below half a unit of the last digit, so 0
 
   // Integer digits, at least one, then the decimals.
   char buffer[48];  // 2^127 has 39 digits; decimals add at most 19 zeros in front

@@ -1,0 +1,92 @@
+#include "core/store/balance.h"
+
+#include <array>
+
+#include "core/store/store_files.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+
+namespace {
+
+// The expense part of an amount: its absolute value when negative, else 0.
+double ExpensePart(double amount) { return amount < 0.0 ? -amount : 0.0; }
+// The income part: the amount when zero or positive, else 0.
+double IncomePart(double amount) { return amount < 0.0 ? 0.0 : amount; }
+
+// Reads record 0, lets `change` alter it, and writes it back. A record that
+// cannot be read is not written: the balance is never replaced by a figure
+// made from nothing.
+template <typename Change>
+void UpdateBalanceRecord(Change change) {
+  if (!DataFileExists(kBalanceFile)) return;
+  std::array<uint8_t, kRemainderRecordSize> bytes{};
+  DosFile f;
+  Assign(f, kBalanceFile);
+  Reset(f, kRemainderRecordSize);
+  Seek(f, 0);
+  uint16_t done = 0;
+  BlockRead(f, bytes.data(), 1, &done);
+  if (done == 1) {
+    RemainderRecord r = DecodeRemainderRecord(bytes.data());
+    if (change(r)) {
+      EncodeRemainderRecord(r, bytes.data());
+      Seek(f, 0);
+      WriteRecords(f, bytes.data(), 1);
+    }
+  } else if (f.fd >= 0) {
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : 100);
+  }
+  Close(f);
+}
+
+}  // namespace
+
+bool ReadBalance(RemainderRecord& balance) {
+  BeginStoreOperation();
+  if (!DataFileExists(kBalanceFile)) return false;
+  std::array<uint8_t, kRemainderRecordSize> bytes{};
+  EncodeRemainderRecord(balance, bytes.data());
+  DosFile f;
+  Assign(f, kBalanceFile);
+  Reset(f, kRemainderRecordSize);
+  ReadRecords(f, bytes.data(), 1);
+  Close(f);
+  balance = DecodeRemainderRecord(bytes.data());
+  EndStoreOperation();
+  return true;
+}
+
+void WriteBalance(const RemainderRecord& balance) {
+  BeginStoreOperation();
+  std::array<uint8_t, kRemainderRecordSize> bytes{};
+  EncodeRemainderRecord(balance, bytes.data());
+  BeginCriticalWrite();
+  DosFile f;
+  Assign(f, kBalanceFile);
+  if (DataFileExists(kBalanceFile)) Reset(f, kRemainderRecordSize);
+  else Rewrite(f, kRemainderRecordSize);
+  Seek(f, 0);
+  WriteRecords(f, bytes.data(), 1);
+  Close(f);
+  EndCriticalWrite();
+  EndStoreOperation();
+}
+
+void AddNewTransactionToBalance(Real48 amount) {
+  UpdateBalanceRecord([&](RemainderRecord& r) {
+    r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amount));
+    return true;
+  });
+}
+
+void AddChangedTransactionToBalance(int32_t position, Real48 oldAmount, Real48 newAmount) {
+  UpdateBalanceRecord([&](RemainderRecord& r) {
+    if (static_cast<int32_t>(r.recordCount) > position) return false;
+    const double o = ToDouble(oldAmount);
+    const double n = ToDouble(newAmount);
+    const double delta = (IncomePart(n) - IncomePart(o)) + (ExpensePart(o) - ExpensePart(n));
+    r.balance = ToReal48(ToDouble(r.balance) + delta);
+    return true;
+  });
+}

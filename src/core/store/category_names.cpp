@@ -1,0 +1,70 @@
+#include "core/store/category_names.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/store/month_tables.h"
+#include "core/store/store_files.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+
+namespace {
+
+using CategoryFileBytes = std::array<uint8_t, kCategoryNameCount * kObjectNameSize>;
+
+}  // namespace
+
+void LoadCategoryNamesQuiet() {
+  if (!DataFileExists(kCategoryFile)) return;
+  CategoryFileBytes bytes{};
+  uint16_t done = 0;
+  DosFile f;
+  Assign(f, kCategoryFile);
+  Reset(f, kObjectNameSize);
+  BlockRead(f, bytes.data(), kCategoryNameCount, &done);
+  if (done < kCategoryNameCount) {
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : 100);
+  }
+  Close(f);
+  const int read = std::min<int>(done, kCategoryNameCount);
+  for (int n = 0; n < read; ++n) SetCategoryName(n, DecodeObjectName(bytes.data() + n * kObjectNameSize));
+}
+
+void LoadCategoryNames() {
+  BeginStoreOperation();
+  LoadCategoryNamesQuiet();
+  EndStoreOperation();
+}
+
+void CreateCategoryFile() {
+  BeginStoreOperation();
+  CategoryFileBytes bytes{};
+  for (int n = 0; n < kCategoryNameCount; ++n) EncodeObjectName(BlankCategoryName(), bytes.data() + n * kObjectNameSize);
+  BeginCriticalWrite();
+  DosFile f;
+  Assign(f, kCategoryFile);
+  Rewrite(f, kObjectNameSize);
+  WriteRecords(f, bytes.data(), kCategoryNameCount);
+  Close(f);
+  EndCriticalWrite();
+  EndStoreOperation();
+}
+
+bool SaveCategoryName(int n, const ObjectName& name) {
+  if (n < 1 || n > kCategoryCount) return false;
+  BeginStoreOperation();
+  SetCategoryName(n, name);
+  std::array<uint8_t, kObjectNameSize> bytes{};
+  EncodeObjectName(name, bytes.data());
+  BeginCriticalWrite();
+  DosFile f;
+  Assign(f, kCategoryFile);
+  Reset(f, kObjectNameSize);
+  Seek(f, n);
+  WriteRecords(f, bytes.data(), 1);
+  Close(f);
+  EndCriticalWrite();
+  EndStoreOperation();
+  return true;
+}

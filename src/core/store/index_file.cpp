@@ -1,0 +1,141 @@
+#include "core/store/index_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/amounts/calendar.h"
+#include "core/amounts/today.h"
+#include "core/store/month_tables.h"
+#include "core/store/store_files.h"
+#include "platform/cp862.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+#include "screen/frame.h"
+#include "screen/message_box.h"
+
+namespace {
+
+constexpr std::string_view kIndexDamaged = ".יוביגמ םינותנה תא רזחש .םוגפ INDEX.DAT ץבוק"_cp;
+constexpr std::string_view kTodayBefore = ".ךיראתה תא קודב .INDEX.DAT תריציל םדוק בשחמה ךיראת"_cp;
+constexpr std::string_view kTodayPast = ".ךיראתה תא קודב .INDEX.DAT תריצימ הנש 20-מ רחואמ בשחמה ךיראת"_cp;
+
+using IndexFileBytes = std::array<uint8_t, kIndexRecordCount * kIndexRecordSize>;
+
+}  // namespace
+
+void BuildIndexRecords(int baseYear, int baseMonth, int creationDay, const Real48* indexChanges,
+                       IndexRecord* out) {
+  const YearMonth base{baseYear, baseMonth};
+  for (int m = 0; m < kIndexRecordCount; ++m) {
+    const YearMonth ym = MonthOfNumber(m, base);
+    IndexRecord r;
+    r.year = m == 0 ? PackBaseYear(baseYear, creationDay) : static_cast<uint16_t>(ym.year);
+    r.month = static_cast<uint8_t>(m == 0 ? baseMonth : ym.month);
+    if (indexChanges != nullptr) r.indexChange = indexChanges[m];
+    out[m] = r;
+  }
+}
+
+void CreateIndexFile() {
+  BeginStoreOperation();
+  std::array<IndexRecord, kIndexRecordCount> records;
+  BuildIndexRecords(TodayYear(), TodayMonth(), TodayDay(), nullptr, records.data());
+  IndexFileBytes bytes{};
+  for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
+  BeginCriticalWrite();
+  DosFile f;
+  Assign(f, kIndexFile);
+  Rewrite(f, kIndexRecordSize);
+  WriteRecords(f, bytes.data(), kIndexRecordCount);
+  Close(f);
+  EndCriticalWrite();
+  EndStoreOperation();
+}
+
+int32_t LoadIndexFileQuiet() {
+  ClearMonthTables();
+  IndexFileBytes bytes{};
+  uint16_t done = 0;
+  DosFile f;
+  Assign(f, kIndexFile);
+  Reset(f, kIndexRecordSize);
+  if (f.fd >= 0) {
+    BlockRead(f, bytes.data(), kIndexRecordCount, &done);
+    if (done < kIndexRecordCount) {
+      // The reads after the end of a short file fail.
+      const int code = IOResult();
+      SetIOResult(code != 0 ? code : 100);
+    }
+    Close(f);
+  }
+  const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
+  for (int m = 0; m < read; ++m) {
+    const IndexRecord r = DecodeIndexRecord(bytes.data() + m * kIndexRecordSize);
+    SetCalendarMonth(m, m == 0 ? static_cast<uint16_t>(BaseYearOf(r.year)) : r.year, r.month);
+    SetIndexByMonth(m, r.indexChange);
+    SetMonthTotals(m, r.expenseTotal, r.incomeTotal);
+    SetMonthLastRecord(m, r.lastRecord);
+  }
+  return read;
+}
+
+int32_t LoadIndexFile() {
+  BeginStoreOperation();
+  const int32_t read = LoadIndexFileQuiet();
+  EndStoreOperation();
+  return read;
+}
+
+bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
+  if (!IsTableMonth(m)) return false;
+  BeginStoreOperation();
+  SetIndexByMonth(m, value);
+  const YearMonth ym = MonthOfNumber(m, BaseMonth());
+  if (writeCalendarMonth) SetCalendarMonth(m, static_cast<uint16_t>(ym.year), static_cast<uint8_t>(ym.month));
+
+  // The record as the tables know it, in case it cannot be read.
+  std::array<uint8_t, kIndexRecordSize> bytes{};
+  EncodeIndexRecord(MonthRecord(m), bytes.data());
+  BeginCriticalWrite();
+  DosFile f;
+  Assign(f, kIndexFile);
+  Reset(f, kIndexRecordSize);
+  Seek(f, m);
+  ReadRecords(f, bytes.data(), 1);
+  IndexRecord r = DecodeIndexRecord(bytes.data());
+  r.indexChange = value;
+  if (writeCalendarMonth) {
+    r.year = static_cast<uint16_t>(ym.year);
+    r.month = static_cast<uint8_t>(ym.month);
+  }
+  EncodeIndexRecord(r, bytes.data());
+  Seek(f, m);
+  WriteRecords(f, bytes.data(), 1);
+  Close(f);
+  EndCriticalWrite();
+  EndStoreOperation();
+  return true;
+}
+
+bool MonthTableValid() {
+  const int month = CalendarMonth(0);
+  return month >= 1 && month <= 12;
+}
+
+std::string_view IndexFileDamagedText() { return kIndexDamaged; }
+std::string_view TodayBeforeBaseMonthText() { return kTodayBefore; }
+std::string_view TodayPastLastMonthText() { return kTodayPast; }
+
+bool CheckTodayMonth() {
+  std::string_view text;
+  if (!MonthTableValid()) {
+    text = kIndexDamaged;
+  } else {
+    const int m = TodayMonthNumber();
+    if (m < 0) text = kTodayBefore;
+    else if (m > kLastMonthNumber) text = kTodayPast;
+  }
+  if (text.empty()) return true;
+  MessageBox(10, kSingleFrame, 5, 1, text);
+  return false;
+}

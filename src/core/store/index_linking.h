@@ -1,0 +1,34 @@
+// Index linking: amounts revalued by the monthly price-index changes from
+// the month in which they were booked up to today's month.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/amounts/real48.h"
+
+// 1 = amounts are shown index-linked (the value at every start), 0 = as
+// booked. Not stored in any file.
+uint8_t IndexLinked();
+// The text the report screens and printouts show beside their titles:
+// "דדמ דומצ " while linking is on, "דדמ דומצ אל " while it is off.
+std::string_view IndexLinkedLabel();
+// Switches linking and its label together (the maintenance menu).
+void SetIndexLinked(bool on);
+
+// The factor for an amount booked in (year, month): 1 + IndexLinked * c / 100,
+// c being the compounded index change in percent from the start of that
+// month to the start of today's month. Exactly 1 with linking off, and for
+// today's month and later months. Months before the base month have no
+// index values: only the entered months from the base month on count.
+//
+// The cumulative change of the month last asked is remembered, so asking for
+// the same month again costs a comparison. It is dropped whenever an index
+// value changes, the month table is loaded again (start-up, data refresh) or
+// today's date changes, so a remembered change never outlives its data.
+Real48 LinkFactor(int year, int month);
+// The same as a double (ToDouble(LinkFactor(year, month))).
+double LinkFactorValue(int year, int month);
+
+// Drops the remembered cumulative change.
+void ForgetLinkFactor();

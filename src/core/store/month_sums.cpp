@@ -1,0 +1,194 @@
+#include "core/store/month_sums.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/amounts/calendar.h"
+#include "core/store/index_file.h"
+#include "core/store/month_tables.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+
+namespace {
+
+// Ten transactions in a row of other months end the count of a month.
+constexpr int kOtherMonthsTolerated = 10;
+
+// The position after which month m's count starts: the last transaction of
+// the month before.
+int32_t LastRecordBefore(int m) {
+  if (m - 1 > kLastMonthNumber) return MonthLastRecord(kLastMonthNumber);
+  if (m - 1 < -1) return 0;
+  return MonthLastRecord(m - 1);
+}
+
+uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// Writes records [first, first + count) of a file that may be shorter than
+// `first`: the gap is filled with `filler` records, so the file never has a
+// hole of undefined records.
+void WriteRun(DosFile& f, int32_t first, const uint8_t* bytes, uint16_t count, uint16_t recordSize,
+              const std::vector<uint8_t>& filler) {
+  const int32_t size = FileSize(f);
+  if (size >= 0 && size < first) {
+    Seek(f, size);
+    for (int32_t k = size; k < first; ++k)
+      WriteRecords(f, filler.data() + static_cast<size_t>(k) * recordSize, 1);
+  }
+  Seek(f, first);
+  WriteRecords(f, bytes, count);
+}
+
+// Writes the records of `months` (rising) held in `bytes` (one record each,
+// in the same order), one run of consecutive months at a time.
+void WriteMonthRuns(DosFile& f, const std::vector<int>& months, const std::vector<uint8_t>& bytes,
+                    uint16_t recordSize, const std::vector<uint8_t>& filler) {
+  size_t i = 0;
+  while (i < months.size()) {
+    size_t j = i + 1;
+    while (j < months.size() && months[j] == months[j - 1] + 1) ++j;
+    WriteRun(f, months[i], bytes.data() + i * recordSize, static_cast<uint16_t>(j - i), recordSize, filler);
+    i = j;
+  }
+}
+
+// The record of month m as the tables hold it, with its calendar month
+// counted from the base month (a gap filler for a short INDEX.DAT).
+void EncodeFillerIndexRecord(int m, uint8_t* out) {
+  IndexRecord r = MonthRecord(m);
+  const YearMonth ym = MonthOfNumber(m, BaseMonth());
+  r.year = static_cast<uint16_t>(ym.year);
+  r.month = static_cast<uint8_t>(ym.month);
+  EncodeIndexRecord(r, out);
+}
+
+}  // namespace
+
+void CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income) {
+  const int m = MonthNumberOf(year, month);
+  const int32_t s = LastRecordBefore(m);
+  const int32_t start = s == 0 ? 0 : s + 1;
+  // Positions are 16-bit in the files: records beyond them are never counted.
+  const int32_t end = std::min(reader.count, kMaxTransactions);
+
+  double expenseSum = 0.0;
+  double incomeSum = 0.0;
+  std::array<double, kCategoryCount> categoryExpense{};
+  std::array<double, kCategoryCount> categoryIncome{};
+  int32_t last = s;
+  int counter = 1;
+  for (int32_t pos = start; pos < end; ++pos) {
+    const uint8_t* p = MoveRecordAt(reader, pos);
+    if (p == nullptr) break;  // unreadable: reported, the count ends here
+    if (LoadU16(p) == year && p[2] == month) {
+      const double amount = ToDouble(LoadReal48(p + 33));
+      const int category = p[32];
+      const bool inTable = category >= 1 && category <= kCategoryCount;
+      if (amount < 0.0) {
+        expenseSum += amount;
+        if (inTable) categoryExpense[category - 1] += amount;
+      } else {
+        incomeSum += amount;
+        if (inTable) categoryIncome[category - 1] += amount;
+      }
+      last = pos;
+      counter = 1;
+    } else if (++counter > kOtherMonthsTolerated) {
+      break;
+    }
+  }
+
+  expense = ToReal48(expenseSum);
+  income = ToReal48(incomeSum);
+  ObjectSumRecord sums;
+  for (int c = 0; c < kCategoryCount; ++c) {
+    sums.entries[c].expense = ToReal48(categoryExpense[c]);
+    sums.entries[c].income = ToReal48(categoryIncome[c]);
+  }
+  SetCategorySumsNow(sums);
+  if (IsTableMonth(m)) SetMonthLastRecord(m, last);
+}
+
+void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
+  BeginStoreOperation();
+  SetCategorySumsNow(ObjectSumRecord{});
+  if (!DataFileExists(kMoveFile)) return;
+  MoveReader reader;
+  OpenMoveReader(reader, kMonthBlock);
+  if (reader.open) CountMonth(reader, year, month, expense, income);
+  CloseMoveReader(reader);
+  EndStoreOperation();
+}
+
+void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
+  std::vector<int> months;
+  for (int m : requested)
+    if (IsTableMonth(m) && (months.empty() || m > months.back())) months.push_back(m);
+  if (months.empty()) return;
+
+  const YearMonth base = BaseMonth();
+  std::vector<uint8_t> indexBytes(months.size() * kIndexRecordSize);
+  std::vector<uint8_t> sumBytes(months.size() * kObjectSumRecordSize);
+  for (size_t i = 0; i < months.size(); ++i) {
+    const int m = months[i];
+    const YearMonth ym = MonthOfNumber(m, base);
+    SetCalendarMonth(m, static_cast<uint16_t>(ym.year), static_cast<uint8_t>(ym.month));
+    Real48 expense = ExpenseByMonth(m);
+    Real48 income = IncomeByMonth(m);
+    if (reader != nullptr && reader->open) CountMonth(*reader, ym.year, ym.month, expense, income);
+    else SetCategorySumsNow(ObjectSumRecord{});
+    SetMonthTotals(m, expense, income);
+    EncodeIndexRecord(MonthRecord(m), indexBytes.data() + i * kIndexRecordSize);
+    EncodeObjectSumRecord(CategorySumsNow(), sumBytes.data() + i * kObjectSumRecordSize);
+  }
+
+  BeginCriticalWrite();
+  DosFile index;
+  Assign(index, kIndexFile);
+  Reset(index, kIndexRecordSize);
+  if (index.fd >= 0) {
+    std::vector<uint8_t> filler(static_cast<size_t>(months.back() + 1) * kIndexRecordSize);
+    for (int m = 0; m <= months.back(); ++m) EncodeFillerIndexRecord(m, filler.data() + m * kIndexRecordSize);
+    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, filler);
+  }
+  Close(index);
+
+  DosFile sums;
+  Assign(sums, kCategorySumsFile);
+  if (DataFileExists(kCategorySumsFile)) Reset(sums, kObjectSumRecordSize);
+  else Rewrite(sums, kObjectSumRecordSize);
+  if (sums.fd >= 0) {
+    const std::vector<uint8_t> filler(static_cast<size_t>(months.back() + 1) * kObjectSumRecordSize, 0);
+    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, filler);
+  }
+  Close(sums);
+  EndCriticalWrite();
+}
+
+void StoreMonthSums(int m) {
+  BeginStoreOperation();
+  if (IsTableMonth(m) && MonthTableValid()) {
+    MoveReader reader;
+    const bool haveMoves = DataFileExists(kMoveFile);
+    if (haveMoves) OpenMoveReader(reader, kMonthBlock);
+    StoreMonths(haveMoves ? &reader : nullptr, {m});
+    CloseMoveReader(reader);
+  }
+  EndStoreOperation();
+}
+
+void CatchUpMonthSums() {
+  if (!MonthTableValid()) return;
+  const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
+  std::vector<int> months;
+  for (int m = 0; m <= last; ++m)
+    if (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m))) months.push_back(m);
+  if (months.empty()) return;
+  BeginStoreOperation();
+  MoveReader reader;
+  const bool haveMoves = DataFileExists(kMoveFile);
+  if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  StoreMonths(haveMoves ? &reader : nullptr, months);
+  CloseMoveReader(reader);
+  EndStoreOperation();
+}

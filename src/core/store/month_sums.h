@@ -1,0 +1,41 @@
+// The sums of each month: counted from MOVE.DAT, stored for past months in
+// INDEX.DAT (totals and the position of the month's last transaction) and
+// OBJECTSUM.DAT (sums by category), caught up at start-up.
+//
+// Counting a month starts right after the last transaction of the month
+// before (MonthLastRecord) and stops after ten transactions in a row that
+// belong to other months, so a few transactions out of date order are still
+// found. A stored month whose two totals are both zero counts as not yet
+// stored.
+#pragma once
+
+#include <vector>
+
+#include "core/amounts/real48.h"
+#include "core/store/store_files.h"
+
+// Counts one calendar month from MOVE.DAT: expense = the sum of its negative
+// amounts, income = the sum of its other amounts, CategorySumsNow = the same
+// by category (transactions without a category count in the totals only),
+// MonthLastRecord of the month updated when the month lies within the
+// tables. When MOVE.DAT does not exist only CategorySumsNow is cleared and
+// expense and income keep their values. Reports its I/O result.
+void CurrentMonthSums(int year, int month, Real48& expense, Real48& income);
+
+// Counts month m (0..240) and stores it: ExpenseByMonth, IncomeByMonth,
+// record m of INDEX.DAT and record m of OBJECTSUM.DAT (created when
+// missing). Reports its I/O result once.
+void StoreMonthSums(int m);
+
+// Start-up: stores every past month (before today's month, within the
+// tables) whose totals are both zero, in rising order. Reports once.
+void CatchUpMonthSums();
+
+// ---- for the store's own operations; nothing is reported ----
+
+// CurrentMonthSums on an open reader.
+void CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income);
+// StoreMonthSums of each month in `months` (rising), reading from `reader`
+// (null when MOVE.DAT does not exist); INDEX.DAT and OBJECTSUM.DAT are each
+// opened once and written in runs of consecutive months.
+void StoreMonths(MoveReader* reader, const std::vector<int>& months);

@@ -1,0 +1,162 @@
+#include "core/store/refresh_data.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/amounts/calendar.h"
+#include "core/amounts/today.h"
+#include "core/store/category_names.h"
+#include "core/store/index_file.h"
+#include "core/store/month_sums.h"
+#include "core/store/month_tables.h"
+#include "platform/cp862.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+#include "screen/frame.h"
+#include "screen/message_box.h"
+
+namespace {
+
+constexpr std::string_view kNoMoveFile = " .םייק וניא MOVE.DAT םינותנ ץבוק .םינותנ ןונער עצבל יתורשפאב ןיא"_cp;
+constexpr std::string_view kNoIndexFile = " .םייק וניא INDEX.DAT םינותנ ץבוק .םינותנ ןונער עצבל יתורשפאב ןיא"_cp;
+constexpr std::string_view kIndexDamaged = " .םינותנ ןונער עצבל יתורשפאב ןיא .םוגפ INDEX.DAT ץבוק"_cp;
+constexpr std::string_view kTornTail = ".הרסוה איה .תיקלח המושר האצמנ MOVE.DAT תועונתה ץבוק ףוסב"_cp;
+constexpr std::string_view kRebuilt = ".תועונתה ץבוקמ שדחמ הנבנ OBJTINDEX.DAT תויוכיישה ץבוק"_cp;
+
+void Refuse(std::string_view text) { MessageBox(10, kSingleFrame, 3, 1, text); }
+
+}  // namespace
+
+std::string_view NoMoveFileText() { return kNoMoveFile; }
+std::string_view NoIndexFileText() { return kNoIndexFile; }
+std::string_view IndexFileDamagedForRefreshText() { return kIndexDamaged; }
+std::string_view TornTailCutText() { return kTornTail; }
+std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
+
+void RebuildCategoryIndex(MoveReader* reader) {
+  std::vector<uint8_t> categories;
+  if (reader != nullptr) {
+    if (!reader->open) return;  // MOVE.DAT cannot be opened: leave it alone
+    categories.resize(static_cast<size_t>(reader->count));
+    for (int32_t pos = 0; pos < reader->count; ++pos) {
+      const uint8_t* p = MoveRecordAt(*reader, pos);
+      if (p == nullptr) return;  // cannot be read whole: leave it alone
+      categories[static_cast<size_t>(pos)] = p[32];
+    }
+  }
+  BeginCriticalWrite();
+  DosFile f;
+  Assign(f, kCategoryIndexFile);
+  Rewrite(f, kCategoryByteSize);
+  for (size_t done = 0; done < categories.size();) {
+    const size_t part = std::min<size_t>(categories.size() - done, 65535);
+    WriteRecords(f, categories.data() + done, static_cast<uint16_t>(part));
+    done += part;
+  }
+  Close(f);
+  EndCriticalWrite();
+}
+
+bool RefreshData() {
+  BeginStoreOperation();
+  if (!DataFileExists(kMoveFile)) {
+    Refuse(kNoMoveFile);
+    return false;
+  }
+  if (!DataFileExists(kIndexFile)) {
+    Refuse(kNoIndexFile);
+    return false;
+  }
+
+  // The base month, the creation day and every entered index value.
+  std::array<uint8_t, kIndexRecordCount * kIndexRecordSize> bytes{};
+  uint16_t done = 0;
+  DosFile index;
+  Assign(index, kIndexFile);
+  Reset(index, kIndexRecordSize);
+  BlockRead(index, bytes.data(), kIndexRecordCount, &done);
+  Close(index);
+  const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
+  const IndexRecord first = DecodeIndexRecord(bytes.data());
+  if (read == 0 || first.month < 1 || first.month > 12) {
+    Refuse(kIndexDamaged);
+    EndStoreOperation();
+    return false;
+  }
+  const int baseYear = BaseYearOf(first.year);
+  const int creationDay = CreationDayOf(first.year);
+  std::array<Real48, kIndexRecordCount> changes{};
+  for (int m = 0; m < read; ++m) changes[m] = DecodeIndexRecord(bytes.data() + m * kIndexRecordSize).indexChange;
+
+  BeginCriticalWrite();
+  MoveReader reader;
+  OpenMoveReader(reader, kWholeFile);
+  RebuildCategoryIndex(&reader);
+
+  // INDEX.DAT anew: written over in place (its 241 records take the place
+  // of the old ones), so a failing disk cannot leave it shorter than it was.
+  std::array<IndexRecord, kIndexRecordCount> records;
+  BuildIndexRecords(baseYear, first.month, creationDay, changes.data(), records.data());
+  for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
+  Assign(index, kIndexFile);
+  Reset(index, kIndexRecordSize);
+  Seek(index, 0);
+  WriteRecords(index, bytes.data(), kIndexRecordCount);
+  Truncate(index);
+  Close(index);
+
+  ReadToday();
+  LoadIndexFileQuiet();
+  std::vector<int> months;
+  const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
+  for (int m = 0; m <= last; ++m) months.push_back(m);
+  StoreMonths(&reader, months);
+  CloseMoveReader(reader);
+
+  LoadIndexFileQuiet();
+  LoadCategoryNamesQuiet();
+  EndCriticalWrite();
+  EndStoreOperation();
+  return true;
+}
+
+TransactionFilesCheck CheckTransactionFiles() {
+  BeginStoreOperation();
+  TransactionFilesCheck result;
+  const bool haveMoves = DataFileExists(kMoveFile);
+  if (haveMoves) {
+    DosFile f;
+    Assign(f, kMoveFile);
+    Reset(f, 1);
+    const int32_t bytes = std::max<int32_t>(FileSize(f), 0);
+    const int32_t whole = bytes - bytes % kMoveRecordSize;
+    if (f.fd >= 0 && whole != bytes) {
+      BeginCriticalWrite();
+      Seek(f, whole);
+      Truncate(f);
+      EndCriticalWrite();
+      result.tornTailCut = true;
+    }
+    Close(f);
+    result.transactions = whole / kMoveRecordSize;
+  }
+
+  bool outOfStep = result.transactions > 0;
+  if (DataFileExists(kCategoryIndexFile)) {
+    DosFile f;
+    Assign(f, kCategoryIndexFile);
+    Reset(f, kCategoryByteSize);
+    outOfStep = f.fd >= 0 && FileSize(f) != result.transactions;
+    Close(f);
+  }
+  if (outOfStep) {
+    MoveReader reader;
+    if (haveMoves) OpenMoveReader(reader, kWholeFile);
+    RebuildCategoryIndex(haveMoves ? &reader : nullptr);
+    CloseMoveReader(reader);
+    result.categoryIndexRebuilt = true;
+  }
+  EndStoreOperation();
+  return result;
+}

@@ -1,0 +1,50 @@
+// Rebuilding the derived data from MOVE.DAT: the data refresh of the
+// maintenance menu, and the start-up check that MOVE.DAT and OBJTINDEX.DAT
+// are in step.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/store/store_files.h"
+
+// The data refresh. Refused with a message (row 10, single frame, 3
+// seconds, beep) when MOVE.DAT or INDEX.DAT does not exist or INDEX.DAT's
+// base month is damaged. Otherwise: OBJTINDEX.DAT is written anew from
+// MOVE.DAT; INDEX.DAT is written anew for its base month and creation day,
+// keeping every entered index value, with zero totals; today's date is read
+// again; the month table is loaded, every past month's sums are stored,
+// and the month table and category names are loaded again. The I/O result
+// is reported once. Returns whether the refresh ran; the caller then resets
+// its own state (chosen category, the category table's page, the summary
+// range from the base month to today's month).
+bool RefreshData();
+
+// The messages RefreshData refuses with (CP862, visual order).
+std::string_view NoMoveFileText();
+std::string_view NoIndexFileText();
+std::string_view IndexFileDamagedForRefreshText();
+
+struct TransactionFilesCheck {
+  int32_t transactions = 0;           // whole records in MOVE.DAT
+  bool tornTailCut = false;           // MOVE.DAT ended in part of a record, now cut off
+  bool categoryIndexRebuilt = false;  // OBJTINDEX.DAT was out of step and was rebuilt
+};
+
+// Start-up, before anything reads the files: a MOVE.DAT whose size is not a
+// whole number of records (a save broken off mid-record) is cut back to its
+// whole records, so the torn tail is never read as a transaction; an
+// OBJTINDEX.DAT that is shorter or longer than MOVE.DAT has records is
+// rebuilt from MOVE.DAT. Shows no message (the caller shows one for what
+// the result says, with the texts below); reports its I/O result.
+TransactionFilesCheck CheckTransactionFiles();
+std::string_view TornTailCutText();
+std::string_view CategoryIndexRebuiltText();
+
+// ---- for the store's own operations; nothing is reported ----
+
+// Writes OBJTINDEX.DAT anew with the category byte of every record of
+// MOVE.DAT (empty when MOVE.DAT is empty or missing). When MOVE.DAT cannot
+// be read whole, OBJTINDEX.DAT is left as it was. `reader` may be null
+// (MOVE.DAT missing).
+void RebuildCategoryIndex(MoveReader* reader);

@@ -1,0 +1,57 @@
+// MOVE.DAT and OBJTINDEX.DAT: saving a transaction, reading transactions,
+// keeping the category bytes in step, and the data refresh.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/store/records.h"
+
+// Number of transactions (whole records) in MOVE.DAT; 0 when it does not
+// exist. Reports its I/O result.
+int32_t CountTransactions();
+
+// Reads up to `count` transactions from position `first` into `out` and
+// returns the number of transactions in MOVE.DAT (0 when it does not exist;
+// the file is not created). Nothing is reported: a failure stays pending
+// for the caller to report with its own steps.
+int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& out);
+
+// SaveTransaction's target for a new transaction (the new-entry row).
+inline constexpr int32_t kNewTransaction = -1;
+
+enum class SaveOutcome : uint8_t {
+  Appended,        // a new transaction was added at the end
+  Changed,         // the transaction at the position was written over
+  NothingWritten,  // no transaction at the position, or it could not be read
+  Refused,         // MOVE.DAT is full (65535 transactions); a message was shown
+};
+
+// Saves `editRecord`: appended as a new transaction when position is
+// kNewTransaction, otherwise written over the transaction at `position`
+// (the one the list shows on the chosen row). MOVE.DAT and OBJTINDEX.DAT
+// are created when missing.
+//
+// - New: the record goes to the end of MOVE.DAT, its category byte to the
+//   same position of OBJTINDEX.DAT; the balance (when entered) moves by its
+//   amount. No month sums are stored: it belongs to today's month.
+// - Change: the date of a transaction never changes (the old date is kept).
+//   When the amount or category differs and the transaction belongs to a
+//   past month, that month's sums are stored again (today's month is always
+//   counted afresh); a new category is written to OBJTINDEX.DAT; the balance
+//   moves by the change when the transaction was saved after the balance
+//   was entered.
+// - MOVE.DAT is written (and closed, so on disk) before OBJTINDEX.DAT; a
+//   break between the two is repaired by CheckTransactionFiles. When
+//   OBJTINDEX.DAT is found out of step it is rebuilt on the spot.
+//
+// Afterwards (Appended, Changed) editRecord is cleared to zero bytes with
+// today's date. The last failed step's I/O result is reported once.
+SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position);
+
+// A cleared record with today's date.
+MoveRecord NewEditRecord();
+
+// The message shown when MOVE.DAT holds the most transactions it can.
+std::string_view TransactionFileFullText();

@@ -1,0 +1,5 @@
+// The main program ZORVIK: start-up, main menu, the way out.
+#pragma once
+
+// Runs the program; returns its exit code.
+int RunZorvik();

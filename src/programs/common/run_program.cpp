@@ -1,0 +1,134 @@
+// The common start and end of both programs.
+#include "programs/common/run_program.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/key_script.h"
+#include "platform/printer.h"
+#include "platform/terminal/terminal_front_end.h"
+#include "platform/video.h"
+#include "programs/common/key_test.h"
+#include "programs/common/program_options.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+std::string Absolute(const std::string& path, const std::string& base) {
+  if (path.empty() || path[0] == '/') return path;
+  return base + "/" + path;
+}
+
+std::string CurrentDirectory() {
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return ".";
+  std::string out(cwd);
+  std::free(cwd);
+  return out;
+}
+
+std::string RealPath(const std::string& path) {
+  char* p = realpath(path.c_str(), nullptr);
+  if (!p) return path;
+  std::string out(p);
+  std::free(p);
+  return out;
+}
+
+int Usage(const char* programName, const std::string& message) {
+  std::fprintf(stderr, "%s: %s (see %s --help)\n", programName, message.c_str(), programName);
+  return kUsageStatus;
+}
+
+// Settings are handed to child programs through the environment, with the
+// paths made absolute so that they hold in the child's directory.
+void HandOn(const char* name, const std::string& value) {
+  if (value.empty()) unsetenv(name);
+  else setenv(name, value.c_str(), 1);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const char* programName, int (*programMain)()) {
+  ProgramOptions o;
+  std::string error;
+  if (!ParseProgramOptions(argc, argv, programName, o, error)) return Usage(programName, error);
+  if (o.help) {
+    std::fputs(UsageText(programName).c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::puts("ZORVIK 1.9");
+    return 0;
+  }
+
+  const std::string start = CurrentDirectory();
+  std::string books = RealPath(Absolute(o.dir.empty() ? "." : o.dir, start));
+  struct stat st;
+  if (stat(books.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return Usage(programName, "the books directory " + o.dir + " does not exist");
+  if (chdir(books.c_str()) != 0)
+    return Usage(programName, "cannot enter the books directory " + books + ": " +
+                                  std::strerror(errno));
+  std::string driveA = o.driveA.empty() ? books + "/A" : Absolute(o.driveA, start);
+  std::string driveB = o.driveB.empty() ? books + "/B" : Absolute(o.driveB, start);
+  std::string printer = o.printer;
+  if (!printer.empty() && printer[0] != '|' && printer != "off") printer = Absolute(printer, start);
+
+  // The headless script is read before anything is set up.
+  KeyScript script;
+  if (!o.keys.empty()) {
+    std::string text;
+    std::string keysPath = o.keys == "-" ? o.keys : Absolute(o.keys, start);
+    if (!ReadKeyScriptFile(keysPath, text, error) || !ParseKeyScript(text, script, error)) {
+      std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
+      return kUsageStatus;
+    }
+  }
+
+  SetBooksDirectory(books);
+  SetDriveDirectory('A', driveA);
+  SetDriveDirectory('B', driveB);
+  SetPrinterTarget(printer);
+  if (!o.date.empty()) SetDateOverride(o.year, o.month, o.day);
+  SetMonochromeAdapter(o.mono);
+  ResetVideo();
+
+  HandOn("ZORVIK_DIR", books);
+  HandOn("ZORVIK_DRIVE_A", driveA);
+  HandOn("ZORVIK_DRIVE_B", driveB);
+  HandOn("ZORVIK_PRINTER", printer);
+  HandOn("ZORVIK_DATE", o.date);
+  HandOn("ZORVIK_MONO", o.mono ? "1" : "");
+
+  InstallTerminationSignals();
+  if (!o.keys.empty()) {
+    HeadlessOptions h;
+    h.screenFile = Absolute(o.screen, start);
+    h.attrs = o.attrs;
+    h.dumpDelays = o.dumpDelays;
+    if (!StartHeadless(script, h, error)) {
+      std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
+      return kUsageStatus;
+    }
+  } else if (!InstallTerminalFrontEnd()) {
+    std::fprintf(stderr,
+                 "%s: needs a terminal of at least 80 x 25 (or --keys SCRIPT for a headless "
+                 "run)\n",
+                 programName);
+    return 1;
+  }
+  int code = o.keytest ? RunKeyTest() : programMain();
+  PlatformExit(code);
+}

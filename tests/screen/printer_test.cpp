@@ -173,8 +173,14 @@ TEST_F(PrintSessionTest, SeveralTitleLinesAndNoTable) {
   ASSERT_TRUE(PrintBegin(job, std::span<const std::string>(titles), 0));
   PrintLine(job, "row");
   PrintEnd(job);
-  EXPECT_EQ(PrinterBytes(), PageHeaderBytes("15/3/2024") + Line("\x1B" "E") + Line("first") +
-                                Line("second") + Line("\x1B" "F") + Line("row") + Line("\x0C"));
+  const std::string once = PageHeaderBytes("15/3/2024") + Line("\x1B" "E") + Line("first") +
+                           Line("second") + Line("\x1B" "F") + Line("row") + Line("\x0C");
+  EXPECT_EQ(PrinterBytes(), once);
+
+  ASSERT_TRUE(PrintBegin(job, {"first", std::string_view("second")}, 0));
+  PrintLine(job, "row");
+  PrintEnd(job);
+  EXPECT_EQ(PrinterBytes(), once + once);
 }
 
 TEST_F(PrintSessionTest, StoppedWithSThenEscSendsAFormFeedAndNothingMore) {

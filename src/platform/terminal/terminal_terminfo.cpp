@@ -5,6 +5,9 @@
 #include <curses.h>
 #include <term.h>
 
+// Capability macros of <term.h> that clash with member names below.
+#undef bell
+
 namespace {
 
 const char* StringCap(const char* name) {

@@ -3,6 +3,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -157,7 +158,10 @@ PdfResult RenderPrintoutPdf(const Printout& printout, std::string_view title) {
 
   Renderer r;
   r.cr = cairo_create(surface);
-  r.context = pango_cairo_create_context(r.cr);
+  // A font map of our own, so that everything fonts hold can be let go
+  // at the end.
+  PangoFontMap* fontMap = pango_cairo_font_map_new();
+  r.context = pango_font_map_create_context(fontMap);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -201,10 +205,13 @@ PdfResult RenderPrintoutPdf(const Printout& printout, std::string_view title) {
   for (Glyph& g : r.glyphs)
     if (g.layout) g_object_unref(g.layout);
   g_object_unref(r.context);
+  g_object_unref(fontMap);
   cairo_destroy(r.cr);
   cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  cairo_debug_reset_static_data();
+  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     result.error = cairo_status_to_string(status);
     result.pdf.clear();

@@ -2,6 +2,8 @@
 // in the BIOS cursor position and text written straight into video memory.
 #include "platform/console.h"
 
+#include <cstring>
+
 #include "platform/front_end.h"
 #include "platform/video.h"
 
@@ -25,12 +27,7 @@ void FillRow(int row0, int fromColumn0, int toColumn0, uint8_t attr) {
 }
 
 void CopyRow(int toRow0, int fromRow0) {
-  for (int c = gLeft; c <= gRight; ++c) {
-    uint8_t* d = Cell(toRow0, c);
-    const uint8_t* s = Cell(fromRow0, c);
-    d[0] = s[0];
-    d[1] = s[1];
-  }
+  std::memcpy(Cell(toRow0, gLeft), Cell(fromRow0, gLeft), static_cast<size_t>(gRight - gLeft + 1) * 2);
 }
 
 // Moves the window's rows from..bottom up by one; the bottom row is blanked.

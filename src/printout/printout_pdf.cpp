@@ -18,6 +18,8 @@ constexpr double kA4Width = 595.2756;   // points
 constexpr double kA4Height = 841.8898;
 constexpr double kMargin = 28.8;        // 0.4 inch
 constexpr double kPaperWidthInches = 8.0;  // the print width of an 80-column printer
+constexpr double kLineHeight = 12;  // points: a line of 1/6 inch, the height of a frame glyph
+constexpr double kOverlap = 0.08;   // points a frame glyph reaches into its neighbours
 // Monospaced faces with box drawing first; the Hebrew letters come from the
 // first face that has them.
 constexpr const char* kFontFamilies =
@@ -79,7 +81,7 @@ void ChooseFontSize(Renderer& r) {
   PangoLayout* probe = NewLayout(r, "\u2502", false, trial);
   double height = LayoutHeight(probe);
   g_object_unref(probe);
-  r.fontSize = height > 0 ? trial * 12.0 / height : trial;
+  r.fontSize = height > 0 ? trial * kLineHeight / height : trial;
   probe = NewLayout(r, "\u2502", false, r.fontSize);
   r.baseline = LayoutBaseline(probe);
   g_object_unref(probe);
@@ -117,17 +119,25 @@ void DrawRun(Renderer& r, const PrintRun& run, double top) {
     const Glyph& g = GlyphOf(r, byte, run.emphasised);
     if (g.width <= 0) continue;
     double sx;
+    double sy = 1;
+    double x;
     if (FillsCell(byte)) {
-      sx = cell / g.width;
+      // Frames fill their cell and reach a hair into the next one, so that
+      // no seam shows where two cells meet.
+      sx = (cell + 2 * kOverlap) / g.width;
+      sy = (kLineHeight + 2 * kOverlap) / kLineHeight;
+      x = left - kOverlap;
     } else {
       // Letters keep their shape unless the cell is too narrow for them;
       // double width stretches them as the printer does.
       double single = run.doubleWidth ? cell / 2 : cell;
       sx = std::min(1.0, single / g.width) * (run.doubleWidth ? 2 : 1);
+      x = left + (cell - g.width * sx) / 2;
     }
     cairo_save(r.cr);
-    cairo_translate(r.cr, left + (cell - g.width * sx) / 2, top + r.baseline - g.baseline);
-    cairo_scale(r.cr, sx, 1);
+    cairo_translate(r.cr, x, top + kLineHeight / 2);
+    cairo_scale(r.cr, sx, sy);
+    cairo_translate(r.cr, 0, r.baseline - g.baseline - kLineHeight / 2);
     pango_cairo_show_layout(r.cr, g.layout);
     cairo_restore(r.cr);
   }

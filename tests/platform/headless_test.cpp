@@ -161,3 +161,11 @@ TEST_F(HeadlessRunTest, SnapshotFormat) {
   size_t attrStart = text.size() - 25 * 161;
   EXPECT_EQ(text.substr(attrStart + 23 * 161 + 156, 4), "07ab");
 }
+
+TEST_F(HeadlessRunTest, APollingLoopWithoutWaitsIsStoppedToo) {
+  Keys("");
+  while (!KeyPressed()) {
+  }
+  EXPECT_TRUE(IdleTimedOut());
+  EXPECT_EQ(ReadKey(), 27);
+}

@@ -24,7 +24,12 @@ uint64_t gClock = 0;
 uint64_t gLastReadAt = 0;    // virtual time a key was last seen read
 uint64_t gKeysReadSeen = 0;
 int gBells = 0;
+uint64_t gPollsInARow = 0;  // KeyPressed calls with no wait or delay between
 FrontEnd gFrontEnd;
+
+// A loop that only polls for a key, never waiting or pausing, would run
+// forever on a virtual clock; after this many polls it counts as idle.
+constexpr uint64_t kPollLimit = 20'000'000;
 
 void TakeDump() {
   ScreenSnapshot s = TakeSnapshot();
@@ -59,6 +64,7 @@ void NoMoreKeys() {
 }
 
 void WaitForKeyHook() {
+  gPollsInARow = 0;
   WatchReads();
   while (gNext < gScript.steps.size() && gScript.steps[gNext].kind == ScriptStepKind::Dump) {
     TakeDump();
@@ -74,6 +80,7 @@ void WaitForKeyHook() {
 }
 
 void DelayHook(uint32_t milliseconds) {
+  gPollsInARow = 0;
   WatchReads();
   if (gOptions.dumpDelays && milliseconds >= 100) TakeDump();
   gClock += milliseconds;
@@ -82,6 +89,15 @@ void DelayHook(uint32_t milliseconds) {
     gLastReadAt = gClock;
     NoMoreKeys();
   }
+}
+
+void PollHook() {
+  if (++gPollsInARow < kPollLimit) return;
+  gPollsInARow = 0;
+  WatchReads();
+  if (KeysWaiting() > 0) return;
+  gIdleTimedOut = true;
+  NoMoreKeys();
 }
 
 void BellHook() { ++gBells; }
@@ -140,6 +156,7 @@ bool StartHeadless(const KeyScript& script, const HeadlessOptions& options, std:
   gLastReadAt = 0;
   gKeysReadSeen = KeysRead();
   gBells = 0;
+  gPollsInARow = 0;
   if (!options.screenFile.empty()) {
     gScreenFile = std::fopen(options.screenFile.c_str(), "wb");
     if (!gScreenFile) {
@@ -149,6 +166,7 @@ bool StartHeadless(const KeyScript& script, const HeadlessOptions& options, std:
   }
   gFrontEnd = FrontEnd{};
   gFrontEnd.waitForKey = WaitForKeyHook;
+  gFrontEnd.pollKeys = PollHook;
   gFrontEnd.delay = DelayHook;
   gFrontEnd.bell = BellHook;
   gFrontEnd.finish = FinishHook;

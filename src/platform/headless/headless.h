@@ -10,7 +10,9 @@
 // The run ends (command-line use):
 //   - with the program's own exit code when it ends;
 //   - with status 3 when the program blocks for a key and the script has no
-//     keys left, or after 10 minutes of virtual time without reading a key.
+//     keys left, or after 10 minutes of virtual time without reading a key
+//     (a loop that only polls KeyPressed, never waiting or pausing, counts
+//     as idle after 20 million polls).
 // The final screen is appended to the screen file before the run ends.
 //
 // In-process use (tests): nothing ever exits. When the keys run out, or the

@@ -3,7 +3,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -153,6 +152,19 @@ void DrawRun(Renderer& r, const PrintRun& run, double top) {
 
 }  // namespace
 
+// Fontconfig keeps a few blocks of its own for the life of the process; in
+// sanitizer builds the leak checker is told they are not ours.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVIK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIK_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZORVIK_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 PdfResult RenderPrintoutPdf(const Printout& printout, std::string_view title) {
   PdfResult result;
   cairo_surface_t* surface =
@@ -220,8 +232,6 @@ PdfResult RenderPrintoutPdf(const Printout& printout, std::string_view title) {
   cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  cairo_debug_reset_static_data();
-  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     result.error = cairo_status_to_string(status);
     result.pdf.clear();

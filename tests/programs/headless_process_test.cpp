@@ -49,7 +49,7 @@ TEST_F(ProgramRunTest, ScriptThatRunsOutEndsWithStatus3AndAppendsTheFinalScreen)
   Put("k", "dump dump\n");
   EXPECT_EQ(Run(kZorvik + " --keys k --screen s.txt --attrs"), 3);
   std::string s = Read("s.txt");
-  EXPECT_EQ(Lines(s), 3u * 50);  // two dumps and the final screen
+  ASSERT_EQ(Lines(s), 3u * 50);  // two dumps and the final screen
   // Each dump: 25 lines of 80 characters, then 25 of 160 hex digits.
   size_t first = s.find('\n');
   EXPECT_EQ(first, 80u);  // blanks are one byte each in UTF-8

@@ -108,8 +108,8 @@ void FormFeed(StreamState& s) {
 }
 
 void PrintCharacter(StreamState& s, unsigned char byte) {
-  int pitch = Pitch(s);
-  if (s.x > 0 && s.x + pitch > kPrintMaxLineWidth) LineFeed(s);
+  if (s.x > 0 && s.x + Pitch(s) > kPrintMaxLineWidth) LineFeed(s);
+  int pitch = Pitch(s);  // the line feed may have ended one-line double width
   OpenLine(s);
   bool bold = s.emphasised || s.doubleStrike;
   bool wide = s.doubleWidth || s.lineDoubleWidth;

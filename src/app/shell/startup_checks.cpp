@@ -1,0 +1,54 @@
+#include "app/shell/startup_checks.h"
+
+#include "core/amounts/calendar.h"
+#include "core/store/index_file.h"
+#include "core/store/month_tables.h"
+#include "core/store/refresh_data.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "screen/file_exists.h"
+#include "screen/frame.h"
+#include "screen/message_box.h"
+
+namespace {
+
+// Shows a message until a key is pressed, and takes the key.
+void ShowUntilKey(std::string_view text) {
+  MessageBox(10, kSingleFrame, kWaitForKey, 1, text);
+  if (ReadKey() == 0) ReadKey();
+}
+
+}  // namespace
+
+bool FileMissing(std::string_view name) {
+  if (FileExists(name)) return false;
+  IOResult();
+  uint16_t year = 0;
+  uint8_t month = 0;
+  uint8_t day = 0;
+  const bool stamped = GetFileStamp(name, year, month, day);
+  const int code = IOResult();
+  return !stamped && code == 2;
+}
+
+bool TodayFitsMonthTable() {
+  LoadIndexFileQuiet();
+  IOResult();  // a short or unreadable file shows as a damaged month table below
+  std::string_view text;
+  if (!MonthTableValid()) {
+    text = IndexFileDamagedText();
+  } else {
+    const int m = TodayMonthNumber();
+    if (m < 0) text = TodayBeforeBaseMonthText();
+    else if (m > kLastMonthNumber) text = TodayPastLastMonthText();
+  }
+  if (text.empty()) return true;
+  ShowUntilKey(text);
+  return false;
+}
+
+void RepairTransactionFiles() {
+  const TransactionFilesCheck check = CheckTransactionFiles();
+  if (check.tornTailCut) ShowUntilKey(TornTailCutText());
+  else if (check.categoryIndexRebuilt) ShowUntilKey(CategoryIndexRebuiltText());
+}

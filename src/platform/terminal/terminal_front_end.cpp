@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ struct TerminalState {
 
 TerminalState g;
 
+// What gives the terminal back, ready to be written from a signal handler
+// when the program crashes.
+char gEmergencyLeave[512];
+volatile std::sig_atomic_t gEmergencyLength = 0;
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction gPreviousCrashAction[std::size(kCrashSignals)];
+
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gContinued = 0;
 volatile std::sig_atomic_t gWakeFd = -1;
@@ -92,6 +100,32 @@ void OnContinue(int) {
   gContinued = 1;
   Wake();
   errno = saved;
+}
+
+// A crash: give the terminal back, then let the signal take its previous
+// course with the previous action: a real fault recurs when the handler
+// returns; a signal that was sent (kill, abort) is sent again.
+void OnCrash(int signal, siginfo_t* info, void*) {
+  const int length = gEmergencyLength;
+  if (length > 0) {
+    gEmergencyLength = 0;
+    ssize_t ignored = write(STDOUT_FILENO, gEmergencyLeave, static_cast<size_t>(length));
+    (void)ignored;
+    if (g.savedValid) tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
+  }
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i)
+    if (kCrashSignals[i] == signal) sigaction(signal, &gPreviousCrashAction[i], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(signal);
+}
+
+void InstallCrashHandlers() {
+  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    struct sigaction sa{};
+    sa.sa_sigaction = OnCrash;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigaction(kCrashSignals[i], &sa, &gPreviousCrashAction[i]);
+  }
 }
 
 void SetHandler(int signal, void (*handler)(int)) {
@@ -142,6 +176,22 @@ void ShowSmallNotice() {
   g.repaint = true;
 }
 
+// The bytes that give the terminal back.
+std::string LeaveSequence() {
+  std::string out = g.caps.normal;
+  out += g.caps.showCursor;
+  out += g.caps.autoWrap;
+  if (g.bidi) out += BidiModeSequence(false, g.tmux);
+  if (!g.caps.leaveScreen.empty()) {
+    out += g.caps.leaveScreen;
+  } else if (!g.caps.cursorAt.empty()) {
+    // No alternate screen: leave the cursor below the program's screen.
+    out += g.caps.cursorAt[static_cast<size_t>((kScreenRows - 1) * kScreenColumns)];
+    out += "\r\n";
+  }
+  return out;
+}
+
 void EnterTerminal() {
   if (g.active) return;
   // The modes to give back are the ones found at the start, whatever a
@@ -156,6 +206,11 @@ void EnterTerminal() {
     tcsetattr(kIn, TCSANOW, &raw);
   }
   g.active = true;
+  const std::string leave = LeaveSequence();
+  if (leave.size() <= sizeof gEmergencyLeave) {
+    std::memcpy(gEmergencyLeave, leave.data(), leave.size());
+    gEmergencyLength = static_cast<std::sig_atomic_t>(leave.size());
+  }
   std::string out = g.caps.enterScreen;
   if (g.bidi) out += BidiModeSequence(true, g.tmux);
   out += g.caps.noAutoWrap;
@@ -170,18 +225,8 @@ void EnterTerminal() {
 void LeaveTerminal() {
   if (!g.active) return;
   g.active = false;
-  std::string out = g.caps.normal;
-  out += g.caps.showCursor;
-  out += g.caps.autoWrap;
-  if (g.bidi) out += BidiModeSequence(false, g.tmux);
-  if (!g.caps.leaveScreen.empty()) {
-    out += g.caps.leaveScreen;
-  } else if (!g.caps.cursorAt.empty()) {
-    // No alternate screen: leave the cursor below the program's screen.
-    out += g.caps.cursorAt[static_cast<size_t>((kScreenRows - 1) * kScreenColumns)];
-    out += "\r\n";
-  }
-  WriteAll(out);
+  gEmergencyLength = 0;
+  WriteAll(LeaveSequence());
   if (g.savedValid) tcsetattr(kIn, TCSADRAIN, &g.saved);
   ForgetTerminalView(g.view);
 }
@@ -381,6 +426,7 @@ bool InstallTerminalFrontEnd() {
   SetHandler(SIGINT, OnTermination);
   SetHandler(SIGWINCH, OnResize);
   SetHandler(SIGCONT, OnContinue);
+  InstallCrashHandlers();
 
   g.frontEnd.waitForKey = TerminalWaitForKey;
   g.frontEnd.pollKeys = TerminalPollKeys;

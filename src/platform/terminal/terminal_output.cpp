@@ -205,6 +205,7 @@ void ClearTerminal(TerminalView& view, const TerminalCaps& caps, std::string& ou
   out += caps.clear;
   view.style = TerminalStyle{};
   view.styleKnown = true;
+  view.row = view.column = 0;  // clearing homes the cursor
 }
 
 void RenderScreen(TerminalView& view, const TerminalCaps& caps, const uint8_t* video,

@@ -43,6 +43,7 @@ struct TerminalState {
   termios saved{};
   bool savedValid = false;
   bool bidi = true;  // send the modes that stop right-to-left reordering
+  bool xtermModes = true;  // send xterm's private modes (Alt sends ESC)
   bool tmux = false;
   bool tooSmall = false;
   bool repaint = true;  // clear and draw everything at the next presentation
@@ -182,6 +183,7 @@ std::string LeaveSequence() {
   out += g.caps.showCursor;
   out += g.caps.autoWrap;
   if (g.bidi) out += BidiModeSequence(false, g.tmux);
+  if (g.xtermModes) out += MetaSendsEscapeSequence(false);
   if (!g.caps.leaveScreen.empty()) {
     out += g.caps.leaveScreen;
   } else if (!g.caps.cursorAt.empty()) {
@@ -213,6 +215,7 @@ void EnterTerminal() {
   }
   std::string out = g.caps.enterScreen;
   if (g.bidi) out += BidiModeSequence(true, g.tmux);
+  if (g.xtermModes) out += MetaSendsEscapeSequence(true);
   out += g.caps.noAutoWrap;
   ForgetTerminalView(g.view);
   WriteAll(out);
@@ -412,6 +415,7 @@ bool InstallTerminalFrontEnd() {
   const char* term = std::getenv("TERM");
   // The Linux console neither reorders text nor knows these modes.
   g.bidi = !(term != nullptr && std::strncmp(term, "linux", 5) == 0);
+  g.xtermModes = g.bidi;
   g.tmux = std::getenv("TMUX") != nullptr;
 
   if (pipe(g.wakePipe) != 0) return false;

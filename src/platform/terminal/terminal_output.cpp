@@ -271,6 +271,11 @@ std::string BidiModeSequence(bool explicitOrder, bool tmux) {
   return out;
 }
 
+std::string MetaSendsEscapeSequence(bool entering) {
+  // 1036: Meta sends ESC; 1039: Alt sends ESC (when Alt is not Meta).
+  return entering ? "\x1b[?1036;1039s\x1b[?1036;1039h" : "\x1b[?1036;1039r";
+}
+
 void RenderSmallTerminalNotice(TerminalView& view, const TerminalCaps& caps, int rows,
                                int columns, std::string& out) {
   ClearTerminal(view, caps, out);

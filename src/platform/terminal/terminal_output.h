@@ -87,6 +87,11 @@ void RenderScreen(TerminalView& view, const TerminalCaps& caps, const uint8_t* v
 // again wrapped for tmux's passthrough.
 std::string BidiModeSequence(bool explicitOrder, bool tmux);
 
+// xterm sends Alt+letter as an accented character (the letter with bit 7
+// set) unless told to send ESC before it; entering saves that setting and
+// asks for ESC, leaving restores it. Other terminals ignore these modes.
+std::string MetaSendsEscapeSequence(bool entering);
+
 // The notice shown while the terminal is smaller than 80 x 25.
 void RenderSmallTerminalNotice(TerminalView& view, const TerminalCaps& caps, int rows,
                                int columns, std::string& out);

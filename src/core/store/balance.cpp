@@ -23,21 +23,19 @@ void UpdateBalanceRecord(Change change) {
   DosFile f;
   Assign(f, kBalanceFile);
   Reset(f, kRemainderRecordSize);
-  Seek(f, 0);
   uint16_t done = 0;
-  BlockRead(f, bytes.data(), 1, &done);
+  if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
   if (done == 1) {
     RemainderRecord r = DecodeRemainderRecord(bytes.data());
     if (change(r)) {
       EncodeRemainderRecord(r, bytes.data());
-      Seek(f, 0);
-      WriteRecords(f, bytes.data(), 1);
+      if (SeekTo(f, 0)) WriteChecked(f, bytes.data(), 1);
     }
   } else if (f.fd >= 0) {
     const int code = IOResult();
     SetIOResult(code != 0 ? code : 100);
   }
-  Close(f);
+  CloseFile(f);
 }
 
 }  // namespace
@@ -50,8 +48,8 @@ bool ReadBalance(RemainderRecord& balance) {
   DosFile f;
   Assign(f, kBalanceFile);
   Reset(f, kRemainderRecordSize);
-  ReadRecords(f, bytes.data(), 1);
-  Close(f);
+  if (f.fd >= 0) ReadRecords(f, bytes.data(), 1);
+  CloseFile(f);
   balance = DecodeRemainderRecord(bytes.data());
   EndStoreOperation();
   return true;
@@ -66,9 +64,8 @@ void WriteBalance(const RemainderRecord& balance) {
   Assign(f, kBalanceFile);
   if (DataFileExists(kBalanceFile)) Reset(f, kRemainderRecordSize);
   else Rewrite(f, kRemainderRecordSize);
-  Seek(f, 0);
-  WriteRecords(f, bytes.data(), 1);
-  Close(f);
+  if (SeekTo(f, 0)) WriteChecked(f, bytes.data(), 1);
+  CloseFile(f);
   EndCriticalWrite();
   EndStoreOperation();
 }

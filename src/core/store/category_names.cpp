@@ -21,12 +21,12 @@ void LoadCategoryNamesQuiet() {
   DosFile f;
   Assign(f, kCategoryFile);
   Reset(f, kObjectNameSize);
-  BlockRead(f, bytes.data(), kCategoryNameCount, &done);
+  if (f.fd >= 0) BlockRead(f, bytes.data(), kCategoryNameCount, &done);
   if (done < kCategoryNameCount) {
     const int code = IOResult();
     SetIOResult(code != 0 ? code : 100);
   }
-  Close(f);
+  CloseFile(f);
   const int read = std::min<int>(done, kCategoryNameCount);
   for (int n = 0; n < read; ++n) SetCategoryName(n, DecodeObjectName(bytes.data() + n * kObjectNameSize));
 }
@@ -45,8 +45,8 @@ void CreateCategoryFile() {
   DosFile f;
   Assign(f, kCategoryFile);
   Rewrite(f, kObjectNameSize);
-  WriteRecords(f, bytes.data(), kCategoryNameCount);
-  Close(f);
+  WriteChecked(f, bytes.data(), kCategoryNameCount);
+  CloseFile(f);
   EndCriticalWrite();
   EndStoreOperation();
 }
@@ -61,9 +61,8 @@ bool SaveCategoryName(int n, const ObjectName& name) {
   DosFile f;
   Assign(f, kCategoryFile);
   Reset(f, kObjectNameSize);
-  Seek(f, n);
-  WriteRecords(f, bytes.data(), 1);
-  Close(f);
+  if (SeekTo(f, n)) WriteChecked(f, bytes.data(), 1);
+  CloseFile(f);
   EndCriticalWrite();
   EndStoreOperation();
   return true;

@@ -46,8 +46,8 @@ void CreateIndexFile() {
   DosFile f;
   Assign(f, kIndexFile);
   Rewrite(f, kIndexRecordSize);
-  WriteRecords(f, bytes.data(), kIndexRecordCount);
-  Close(f);
+  WriteChecked(f, bytes.data(), kIndexRecordCount);
+  CloseFile(f);
   EndCriticalWrite();
   EndStoreOperation();
 }
@@ -66,7 +66,7 @@ int32_t LoadIndexFileQuiet() {
       const int code = IOResult();
       SetIOResult(code != 0 ? code : 100);
     }
-    Close(f);
+    CloseFile(f);
   }
   const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
   for (int m = 0; m < read; ++m) {
@@ -100,8 +100,7 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
   DosFile f;
   Assign(f, kIndexFile);
   Reset(f, kIndexRecordSize);
-  Seek(f, m);
-  ReadRecords(f, bytes.data(), 1);
+  if (SeekTo(f, m)) ReadRecords(f, bytes.data(), 1);
   IndexRecord r = DecodeIndexRecord(bytes.data());
   r.indexChange = value;
   if (writeCalendarMonth) {
@@ -109,9 +108,8 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
     r.month = static_cast<uint8_t>(ym.month);
   }
   EncodeIndexRecord(r, bytes.data());
-  Seek(f, m);
-  WriteRecords(f, bytes.data(), 1);
-  Close(f);
+  if (SeekTo(f, m)) WriteChecked(f, bytes.data(), 1);
+  CloseFile(f);
   EndCriticalWrite();
   EndStoreOperation();
   return true;

@@ -29,14 +29,12 @@ uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] <
 // hole of undefined records.
 void WriteRun(DosFile& f, int32_t first, const uint8_t* bytes, uint16_t count, uint16_t recordSize,
               const std::vector<uint8_t>& filler) {
-  const int32_t size = FileSize(f);
+  const int32_t size = RecordsIn(f);
   if (size >= 0 && size < first) {
-    Seek(f, size);
-    for (int32_t k = size; k < first; ++k)
-      WriteRecords(f, filler.data() + static_cast<size_t>(k) * recordSize, 1);
+    if (!SeekTo(f, size)) return;
+    WriteChecked(f, filler.data() + static_cast<size_t>(size) * recordSize, static_cast<uint16_t>(first - size));
   }
-  Seek(f, first);
-  WriteRecords(f, bytes, count);
+  if (SeekTo(f, first)) WriteChecked(f, bytes, count);
 }
 
 // Writes the records of `months` (rising) held in `bytes` (one record each,
@@ -151,7 +149,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
     for (int m = 0; m <= months.back(); ++m) EncodeFillerIndexRecord(m, filler.data() + m * kIndexRecordSize);
     WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, filler);
   }
-  Close(index);
+  CloseFile(index);
 
   DosFile sums;
   Assign(sums, kCategorySumsFile);
@@ -161,7 +159,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
     const std::vector<uint8_t> filler(static_cast<size_t>(months.back() + 1) * kObjectSumRecordSize, 0);
     WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, filler);
   }
-  Close(sums);
+  CloseFile(sums);
   EndCriticalWrite();
 }
 

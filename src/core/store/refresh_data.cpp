@@ -51,10 +51,10 @@ void RebuildCategoryIndex(MoveReader* reader) {
   Rewrite(f, kCategoryByteSize);
   for (size_t done = 0; done < categories.size();) {
     const size_t part = std::min<size_t>(categories.size() - done, 65535);
-    WriteRecords(f, categories.data() + done, static_cast<uint16_t>(part));
+    WriteChecked(f, categories.data() + done, static_cast<uint16_t>(part));
     done += part;
   }
-  Close(f);
+  CloseFile(f);
   EndCriticalWrite();
 }
 
@@ -75,8 +75,8 @@ bool RefreshData() {
   DosFile index;
   Assign(index, kIndexFile);
   Reset(index, kIndexRecordSize);
-  BlockRead(index, bytes.data(), kIndexRecordCount, &done);
-  Close(index);
+  if (index.fd >= 0) BlockRead(index, bytes.data(), kIndexRecordCount, &done);
+  CloseFile(index);
   const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
   const IndexRecord first = DecodeIndexRecord(bytes.data());
   if (read == 0 || first.month < 1 || first.month > 12) {
@@ -101,10 +101,11 @@ bool RefreshData() {
   for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
   Assign(index, kIndexFile);
   Reset(index, kIndexRecordSize);
-  Seek(index, 0);
-  WriteRecords(index, bytes.data(), kIndexRecordCount);
-  Truncate(index);
-  Close(index);
+  if (SeekTo(index, 0)) {
+    WriteChecked(index, bytes.data(), kIndexRecordCount);
+    if (FilePos(index) == kIndexRecordCount) Truncate(index);
+  }
+  CloseFile(index);
 
   ReadToday();
   LoadIndexFileQuiet();
@@ -113,6 +114,17 @@ bool RefreshData() {
   for (int m = 0; m <= last; ++m) months.push_back(m);
   StoreMonths(&reader, months);
   CloseMoveReader(reader);
+  // Sums of months not stored now are stale: they go, so that no report
+  // can ever read them.
+  if (DataFileExists(kCategorySumsFile)) {
+    DosFile sums;
+    Assign(sums, kCategorySumsFile);
+    Reset(sums, kObjectSumRecordSize);
+    if (sums.fd >= 0 && RecordsIn(sums) > static_cast<int32_t>(months.size())) {
+      if (SeekTo(sums, static_cast<int32_t>(months.size()))) Truncate(sums);
+    }
+    CloseFile(sums);
+  }
 
   LoadIndexFileQuiet();
   LoadCategoryNamesQuiet();
@@ -129,34 +141,50 @@ TransactionFilesCheck CheckTransactionFiles() {
     DosFile f;
     Assign(f, kMoveFile);
     Reset(f, 1);
-    const int32_t bytes = std::max<int32_t>(FileSize(f), 0);
+    const int32_t bytes = RecordsIn(f);
     const int32_t whole = bytes - bytes % kMoveRecordSize;
     if (f.fd >= 0 && whole != bytes) {
       BeginCriticalWrite();
-      Seek(f, whole);
-      Truncate(f);
+      if (SeekTo(f, whole)) Truncate(f);
       EndCriticalWrite();
       result.tornTailCut = true;
     }
-    Close(f);
+    CloseFile(f);
     result.transactions = whole / kMoveRecordSize;
   }
 
-  bool outOfStep = result.transactions > 0;
+  // OBJTINDEX.DAT must hold the category of every transaction: compared
+  // byte for byte, so that a category byte that a failing disk did not take
+  // is found as well as a missing or extra one.
+  MoveReader reader;
+  if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  bool inStep = false;
   if (DataFileExists(kCategoryIndexFile)) {
     DosFile f;
     Assign(f, kCategoryIndexFile);
     Reset(f, kCategoryByteSize);
-    outOfStep = f.fd >= 0 && FileSize(f) != result.transactions;
-    Close(f);
+    inStep = f.fd >= 0 && RecordsIn(f) == result.transactions;
+    std::vector<uint8_t> categories(65535);
+    for (int32_t first = 0; inStep && first < result.transactions; first += 65535) {
+      const int32_t want = std::min<int32_t>(result.transactions - first, 65535);
+      uint16_t done = 0;
+      BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done);
+      if (done != want) break;  // unreadable: left as it is, reported
+      for (int32_t i = 0; inStep && i < want; ++i) {
+        const uint8_t* p = MoveRecordAt(reader, first + i);
+        if (p == nullptr) break;  // MOVE.DAT unreadable: nothing to rebuild from
+        inStep = p[32] == categories[static_cast<size_t>(i)];
+      }
+    }
+    CloseFile(f);
+  } else {
+    inStep = result.transactions == 0;
   }
-  if (outOfStep) {
-    MoveReader reader;
-    if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  if (!inStep) {
     RebuildCategoryIndex(haveMoves ? &reader : nullptr);
-    CloseMoveReader(reader);
     result.categoryIndexRebuilt = true;
   }
+  CloseMoveReader(reader);
   EndStoreOperation();
   return result;
 }

@@ -2,14 +2,49 @@
 
 #include <algorithm>
 
-#include "screen/file_exists.h"
 #include "screen/io_error.h"
+
+namespace {
+
+constexpr int kFileNotFound = 2;
+
+}  // namespace
 
 bool DataFileExists(std::string_view name) {
   const int pending = IOResult();
-  const bool exists = FileExists(name);
-  if (pending != 0) SetIOResult(pending);
-  return exists;
+  DosFile f;
+  Assign(f, name);
+  Reset(f, 128);
+  if (f.fd >= 0) Close(f);
+  const int code = IOResult();
+  SetIOResult(pending);
+  if (code == kFileNotFound) return false;
+  SetIOResult(code);  // any other failure is the operation's to report
+  return true;
+}
+
+bool SeekTo(DosFile& f, int32_t record) {
+  if (f.fd < 0) return false;
+  Seek(f, record);
+  const int pending = IOResult();
+  const bool there = FilePos(f) == record;
+  SetIOResult(pending);
+  return there;
+}
+
+void CloseFile(DosFile& f) {
+  if (f.fd >= 0) Close(f);
+}
+
+int32_t RecordsIn(DosFile& f) { return f.fd >= 0 ? std::max<int32_t>(FileSize(f), 0) : 0; }
+
+bool WriteChecked(DosFile& f, const void* buffer, uint16_t count) {
+  if (f.fd < 0) return false;
+  const int pending = IOResult();
+  WriteRecords(f, buffer, count);
+  const int code = IOResult();
+  SetIOResult(code != 0 ? code : pending);
+  return code == 0;
 }
 
 void BeginStoreOperation() { IOResult(); }
@@ -23,7 +58,7 @@ void OpenMoveReader(MoveReader& reader, int32_t blockRecords) {
   Reset(reader.file, kMoveRecordSize);
   if (reader.file.fd < 0) return;
   reader.open = true;
-  reader.count = std::max<int32_t>(FileSize(reader.file), 0);
+  reader.count = RecordsIn(reader.file);
 }
 
 const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
@@ -34,9 +69,8 @@ const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
   reader.block.resize(static_cast<size_t>(want) * kMoveRecordSize);
   reader.blockFirst = pos;
   reader.blockCount = 0;
-  Seek(reader.file, pos);
   uint16_t done = 0;
-  BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
+  if (SeekTo(reader.file, pos)) BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
   reader.blockCount = std::min<int32_t>(done, want);
   if (reader.blockCount < want) {
     // A read that failed has left its own code; one that came up short
@@ -49,6 +83,6 @@ const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
 }
 
 void CloseMoveReader(MoveReader& reader) {
-  if (reader.open) Close(reader.file);
+  if (reader.open) CloseFile(reader.file);
   reader.open = false;
 }

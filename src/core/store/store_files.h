@@ -10,10 +10,28 @@
 #include "core/store/records.h"
 #include "platform/files.h"
 
-// Whether a data file can be opened. Unlike FileExists, an I/O result left
-// pending by an earlier step of the same operation stays pending, so the
-// operation still reports its last failed step.
+// Whether a data file exists. Only a file that is really not there (DOS
+// error 2) counts as missing: a file that cannot be opened for another
+// reason (a drive not ready, too many open files, access denied) counts as
+// present, and its failure is left pending to be reported with the
+// operation, so that a passing fault never makes the store create a file
+// anew over the user's data. An I/O result left pending by an earlier step
+// of the same operation stays pending.
 bool DataFileExists(std::string_view name);
+
+// Moves to a record. True only when the file now stands there: after a
+// failed seek nothing may be read or written, or it would land on another
+// record.
+bool SeekTo(DosFile& f, int32_t record);
+
+// Steps on a file that may have failed to open: a file that is not open is
+// left alone, so that the failure of its open stays the one reported
+// instead of a train of "file not open" results after it.
+void CloseFile(DosFile& f);
+int32_t RecordsIn(DosFile& f);  // FileSize, 0 when not open
+// Writes records; true when this write succeeded (the file open, every
+// byte taken).
+bool WriteChecked(DosFile& f, const void* buffer, uint16_t count);
 
 // Starts an operation: drops any result left pending before it.
 void BeginStoreOperation();

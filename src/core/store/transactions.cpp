@@ -47,8 +47,8 @@ int32_t CountTransactions() {
     DosFile f;
     Assign(f, kMoveFile);
     Reset(f, kMoveRecordSize);
-    n = std::max<int32_t>(FileSize(f), 0);
-    Close(f);
+    n = RecordsIn(f);
+    CloseFile(f);
   }
   EndStoreOperation();
   return n;
@@ -76,15 +76,19 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
   DosFile moves;
   OpenOrCreate(categories, kCategoryIndexFile, kCategoryByteSize);
   OpenOrCreate(moves, kMoveFile, kMoveRecordSize);
-  const int32_t n = std::max<int32_t>(FileSize(moves), 0);
-  const bool inStep = FileSize(categories) == n;
+  const int32_t n = RecordsIn(moves);
+  const bool inStep = categories.fd >= 0 && RecordsIn(categories) == n;
   SaveOutcome outcome = SaveOutcome::NothingWritten;
-  bool categoriesOpen = true;
 
-  // Rebuilds OBJTINDEX.DAT from MOVE.DAT (MOVE.DAT already written).
-  auto rebuildCategories = [&] {
-    Close(categories);
-    categoriesOpen = false;
+  // Writes the category byte of the transaction at `at`, or, when
+  // OBJTINDEX.DAT is out of step, rebuilds it from MOVE.DAT (already
+  // written and closed).
+  auto writeCategory = [&](int32_t at, uint8_t category) {
+    if (inStep) {
+      if (SeekTo(categories, at)) WriteChecked(categories, &category, 1);
+      return;
+    }
+    CloseFile(categories);
     MoveReader reader;
     OpenMoveReader(reader, kWholeFile);
     RebuildCategoryIndex(&reader);
@@ -92,35 +96,32 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
   };
 
   if (position == kNewTransaction) {
-    if (n >= kMaxTransactions) {
+    if (moves.fd >= 0 && n >= kMaxTransactions) {
       outcome = SaveOutcome::Refused;
-      Close(moves);
+      CloseFile(moves);
     } else {
-      MoveBytes bytes = EncodeMoveRecord(editRecord);
-      Seek(moves, n);
-      WriteRecords(moves, bytes.data(), 1);
-      Close(moves);
-      if (inStep) {
-        Seek(categories, n);
-        WriteRecords(categories, &editRecord.category, 1);
-      } else {
-        rebuildCategories();
+      const MoveBytes bytes = EncodeMoveRecord(editRecord);
+      const bool written = SeekTo(moves, n) && WriteChecked(moves, bytes.data(), 1);
+      CloseFile(moves);
+      // Only a transaction that is in MOVE.DAT gets its category byte and
+      // moves the balance.
+      if (written) {
+        writeCategory(n, editRecord.category);
+        AddNewTransactionToBalance(editRecord.amount);
+        outcome = SaveOutcome::Appended;
       }
-      AddNewTransactionToBalance(editRecord.amount);
-      outcome = SaveOutcome::Appended;
     }
   } else if (position < 0 || position >= n) {
-    Close(moves);  // the row shows no transaction: nothing is written
+    CloseFile(moves);  // the row shows no transaction: nothing is written
   } else {
     MoveBytes oldBytes{};
     uint16_t done = 0;
-    Seek(moves, position);
-    BlockRead(moves, oldBytes.data(), 1, &done);
+    if (SeekTo(moves, position)) BlockRead(moves, oldBytes.data(), 1, &done);
     if (done != 1) {
       // The old transaction cannot be read: nothing is written over it.
       const int code = IOResult();
       SetIOResult(code != 0 ? code : 100);
-      Close(moves);
+      CloseFile(moves);
     } else {
       const MoveRecord old = DecodeMoveRecord(oldBytes.data());
       MoveRecord changed = editRecord;
@@ -128,36 +129,27 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
       changed.month = old.month;
       changed.day = old.day;
       const MoveBytes bytes = EncodeMoveRecord(changed);
-      Seek(moves, position);
-      WriteRecords(moves, bytes.data(), 1);
-      Close(moves);
-
-      if (!(changed.amount == old.amount) || changed.category != old.category) {
-        const int m = MonthNumberOf(old.year, old.month);
-        if (IsTableMonth(m) && m < TodayMonthNumber() && MonthTableValid()) {
-          MoveReader reader;
-          OpenMoveReader(reader, kMonthBlock);
-          StoreMonths(&reader, {m});
-          CloseMoveReader(reader);
+      const bool written = SeekTo(moves, position) && WriteChecked(moves, bytes.data(), 1);
+      CloseFile(moves);
+      if (written) {
+        if (!(changed.amount == old.amount) || changed.category != old.category) {
+          const int m = MonthNumberOf(old.year, old.month);
+          if (IsTableMonth(m) && m < TodayMonthNumber() && MonthTableValid()) {
+            MoveReader reader;
+            OpenMoveReader(reader, kMonthBlock);
+            StoreMonths(&reader, {m});
+            CloseMoveReader(reader);
+          }
         }
+        if (changed.category != old.category || !inStep) writeCategory(position, changed.category);
+        AddChangedTransactionToBalance(position, old.amount, changed.amount);
+        outcome = SaveOutcome::Changed;
       }
-      if (changed.category != old.category) {
-        if (inStep) {
-          Seek(categories, position);
-          WriteRecords(categories, &changed.category, 1);
-        } else {
-          rebuildCategories();
-        }
-      } else if (!inStep) {
-        rebuildCategories();
-      }
-      AddChangedTransactionToBalance(position, old.amount, changed.amount);
-      outcome = SaveOutcome::Changed;
     }
   }
 
   if (outcome == SaveOutcome::Appended || outcome == SaveOutcome::Changed) editRecord = NewEditRecord();
-  if (categoriesOpen) Close(categories);
+  CloseFile(categories);
   EndCriticalWrite();
   if (outcome == SaveOutcome::Refused) MessageBox(10, kSingleFrame, 3, 1, kFileFull);
   EndStoreOperation();

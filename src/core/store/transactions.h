@@ -24,7 +24,8 @@ inline constexpr int32_t kNewTransaction = -1;
 enum class SaveOutcome : uint8_t {
   Appended,        // a new transaction was added at the end
   Changed,         // the transaction at the position was written over
-  NothingWritten,  // no transaction at the position, or it could not be read
+  NothingWritten,  // no transaction at the position, or it could not be
+                   // read or written (reported; editRecord is kept)
   Refused,         // MOVE.DAT is full (65535 transactions); a message was shown
 };
 

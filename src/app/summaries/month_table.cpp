@@ -1,0 +1,209 @@
+#include "app/summaries/month_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "app/summaries/report_lines.h"
+#include "app/summaries/summary_cells.h"
+#include "app/summaries/summary_menu.h"
+#include "core/amounts/calendar.h"
+#include "core/amounts/text_helpers.h"
+#include "core/store/index_linking.h"
+#include "core/store/month_tables.h"
+#include "platform/console.h"
+#include "platform/cp862.h"
+#include "platform/keyboard.h"
+#include "screen/colours.h"
+#include "screen/io_error.h"
+#include "screen/line_editor.h"
+#include "screen/print_session.h"
+#include "screen/titled_window.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+constexpr int kPageRows = 16;
+
+constexpr std::string_view kTopLine =
+    "┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬──── שדוח ────┐"_cp;
+constexpr std::string_view kBottomLine =
+    "└──────────┴─────────┴──────────┴──────────┴──────────┴──────────────┘"_cp;
+constexpr std::string_view kRule = "─"_cp;
+// Esc – exit, PgUp – scroll up, PgDn – scroll down, Alt+P – print.
+constexpr std::string_view kLegend =
+    " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp;
+constexpr std::string_view kBar = "│"_cp;
+constexpr std::string_view kPrintedStart = "   │ %"_cp;
+constexpr std::string_view kPrintedIndexBar = "│ "_cp;
+
+// Table of the expense and income summary by months (for the category ...).
+constexpr std::string_view kAllTitle = "םישדוח יפל תוסנכהו תואצוהה םוכיס תלבט"_cp;
+constexpr std::string_view kCategoryTitleStart = "םישדוח יפל"_cp;
+constexpr std::string_view kCategoryTitleEnd = " תוכיישל תוסנכהו תואצוהה םוכיס תלבט"_cp;
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string FilledTo76(std::string text) {
+  if (text.size() < 76) text.resize(76, ' ');
+  return text;
+}
+
+// balance│income│expense│month│ and three blanks: the end of both rows.
+std::string RowTail(int m, const MonthFigures& f) {
+  std::string tail = TableBalanceCell(f.expense, f.income);
+  tail += kBar;
+  tail += TableAmountCell(f.income);
+  tail += kBar;
+  tail += TableAmountCell(f.expense);
+  tail += kBar;
+  tail += MonthCell(m);
+  tail += kBar;
+  tail += "   ";
+  return tail;
+}
+
+void ShowPage(uint8_t category) {
+  const uint8_t level = WindowLevel;
+  TitledWindow(1, 1, 20, 76, 20, 1, MarkForegrounds[4], WindowBackgrounds[level], kDoubleFrame,
+               MonthTableTitle(category), ReportLines);
+  Window(1, 1, 80, 25);
+  GotoXY(3, 1);
+  Write(IndexLinkedLabel());
+  WriteLn();
+}
+
+// Reads a key; of an extended key only its scan code counts.
+uint8_t ReadTableKey() {
+  uint8_t code = ReadKey();
+  if (code == 0) code = ReadKey();
+  return code;
+}
+
+}  // namespace
+
+MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsFile& sums) {
+  MonthFigures figures;
+  if (!IsTableMonth(m)) return figures;
+  const YearMonth ym = SummaryCalendarMonth(m);
+  const double f = LinkFactorValue(ym.year, ym.month);
+  if (category == 0) {
+    figures.expense = RealMul(ToDouble(ExpenseByMonth(m)), f);
+    figures.income = RealMul(ToDouble(IncomeByMonth(m)), f);
+  } else if (m < TodayMonthNumber()) {
+    double expense = 0.0;
+    double income = 0.0;
+    if (ReadCategorySums(sums, m, category, expense, income)) {
+      figures.expense = RealMul(expense, f);
+      figures.income = RealMul(income, f);
+    }
+  }
+  figures.indexChange = ToDouble(IndexByMonth(m));
+  return figures;
+}
+
+std::string MonthCell(int m) {
+  const YearMonth ym = SummaryCalendarMonth(m);
+  char yearDigits[8];
+  std::snprintf(yearDigits, sizeof yearDigits, "%02d", ((ym.year % 100) + 100) % 100);
+  std::string cell = PadLeft(std::to_string(ym.month), 2);
+  cell += "/";
+  cell += yearDigits;
+  cell += PadLeft(MonthName(ym.month), 9);
+  return cell;
+}
+
+std::string MonthTableRow(int m, const MonthFigures& f) {
+  std::string row(kBar);
+  row += TableUtilisationCell(f.expense, f.income);
+  row += kBar;
+  row += TableIndexCell(f.indexChange);
+  row += kBar;
+  row += RowTail(m, f);
+  return row;
+}
+
+std::string MonthTablePrintedRow(int m, const MonthFigures& f) {
+  std::string row(kPrintedStart);
+  row += Utilisation(f.expense, f.income);
+  row += kPrintedIndexBar;
+  row += f.indexChange != 0.0 ? "%" : " ";
+  row += IndexText(f.indexChange);
+  row += kBar;
+  row += RowTail(m, f);
+  return row;
+}
+
+std::string MonthTableTitle(uint8_t category) {
+  if (category == 0) return std::string(kAllTitle);
+  std::string title(kCategoryTitleStart);
+  title += CategoryNameText(category);
+  title += kCategoryTitleEnd;
+  if (title.size() > 80) title.resize(80);
+  return title;
+}
+
+int BuildMonthTablePage(int first, uint8_t category, CategorySumsFile& sums) {
+  ClearReportLines();
+  SetReportLine(1, FilledTo76("   " + std::string(kTopLine)));
+  SetReportLine(18, FilledTo76("   " + std::string(kBottomLine)));
+  SetReportLine(19, Repeated(kRule, 76));
+  SetReportLine(20, kLegend);
+  int p = std::clamp(first, 0, kLastMonthNumber + 1);
+  for (int line = 2; line < 2 + kPageRows && p <= kLastMonthNumber; ++line, ++p)
+    SetReportLine(line, MonthTableRow(p, MonthTableFigures(p, category, sums)));
+  return p;
+}
+
+void MonthTable(int16_t lastMonth, uint8_t category) {
+  CategorySumsFile sums;
+  if (category != 0) OpenCategorySums(sums);
+  int p = lastMonth - 11;
+  bool shown = false;
+  for (bool leave = false; !leave;) {
+    p = BuildMonthTablePage(p, category, sums);
+    if (shown) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+    ShowPage(category);
+    shown = true;
+    for (bool newPage = false; !newPage && !leave;) {
+      switch (ReadTableKey()) {
+        case kKeyAltP:
+          PrintMonthTable(SummaryFrom, SummaryTo, category);
+          break;
+        case kKeyPgUp:
+          p -= 2 * kPageRows;
+          newPage = true;
+          break;
+        case kKeyPgDn:
+          newPage = p <= kLastMonthNumber;
+          break;
+        case kKeyEsc:
+          leave = true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  ReportIOError(CloseCategorySums(sums), 10, 10, 1);
+  ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+}
+
+void PrintMonthTable(int16_t from, int16_t to, uint8_t category) {
+  const std::string titleLine = PadLeft(IndexLinkedLabel(), 14) + PadLeft(MonthTableTitle(category), 64);
+  const std::array<std::string_view, 1> title = {titleLine};
+  PrintJob job;
+  if (!PrintBegin(job, std::span<const std::string_view>(title), 6)) return;
+  CategorySumsFile sums;
+  if (category != 0) OpenCategorySums(sums);
+  const int first = std::max<int>(from, 0);
+  const int last = std::min<int>(to, kLastMonthNumber);
+  for (int m = first; m <= last; ++m)
+    if (!PrintLine(job, MonthTablePrintedRow(m, MonthTableFigures(m, category, sums)))) break;
+  ReportIOError(CloseCategorySums(sums), 10, 10, 1);
+  PrintEnd(job);
+}

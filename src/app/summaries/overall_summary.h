@@ -1,0 +1,48 @@
+// The overall summary: one framed window summing up the transactions of a
+// range of months, for all categories or for one, with sums, daily, monthly
+// and yearly averages, utilisation and the account balance.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The six sums (expense sums are 0 or negative) and the six counts of a
+// summary.
+struct SummaryFigures {
+  double rangeExpense = 0.0;
+  double rangeIncome = 0.0;
+  double yearExpense = 0.0;  // months of the range in the year of its last month
+  double yearIncome = 0.0;
+  double monthExpense = 0.0;  // today's month, when the range ends in it
+  double monthIncome = 0.0;
+  int32_t daysInRange = 0;
+  int32_t daysInYear = 0;
+  int32_t daysInMonth = 0;
+  int32_t monthsInRange = 0;
+  int32_t monthsInYear = 0;
+  int32_t yearsInRange = 0;
+};
+
+// Counts the figures of the months from..to (both included; category 0 all
+// categories, 1..100 one category): every month before today's revalued by
+// its LinkFactor, today's month counted afresh from MOVE.DAT when the range
+// ends in it. Months outside the month tables count nothing. An I/O error
+// on OBJECTSUM.DAT is reported once, after the file is closed.
+SummaryFigures CountSummary(int from, int to, uint8_t category);
+
+// The window's title: the dates of the range and what it sums up, at most
+// 76 characters.
+std::string SummaryTitle(int from, int to, uint8_t category);
+
+// The account balance cell (10 characters) from REMAINDER.DAT: the balance
+// as an amount cell; "not yet entered" when the file does not exist; blank
+// when it cannot be read (the error is reported).
+std::string AccountBalanceCell();
+
+// Fills ReportLines 1..13 (the rest cleared) with the summary's lines.
+void BuildSummaryLines(const SummaryFigures& figures, const std::string& balanceCell);
+
+// Draws the overall summary of from..to for a category (0 = all) in a
+// window over rows 8 to 24 and returns at once, leaving the window open
+// (one more window on the window stack); the caller closes it.
+void ShowSummary(int16_t from, int16_t to, uint8_t category);

@@ -1,0 +1,172 @@
+#include "app/summaries/year_table.h"
+
+#include <algorithm>
+
+#include "app/summaries/report_lines.h"
+#include "app/summaries/summary_cells.h"
+#include "core/amounts/calendar.h"
+#include "core/amounts/text_helpers.h"
+#include "core/store/index_linking.h"
+#include "core/store/month_tables.h"
+#include "platform/console.h"
+#include "platform/cp862.h"
+#include "platform/keyboard.h"
+#include "screen/colours.h"
+#include "screen/io_error.h"
+#include "screen/line_editor.h"
+#include "screen/print_session.h"
+#include "screen/titled_window.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+constexpr int kPageRows = 16;
+
+constexpr std::string_view kTopLine =
+    "  ┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬─ הנש ─┐       "_cp;
+constexpr std::string_view kBottomLine =
+    "  └──────────┴─────────┴──────────┴──────────┴──────────┴───────┘       "_cp;
+constexpr std::string_view kRule = "─"_cp;
+// Esc – exit, PgUp – scroll up, PgDn – scroll down, Alt+P – print.
+constexpr std::string_view kLegend =
+    " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp;
+constexpr std::string_view kBar = "│"_cp;
+
+// Table of the expense and income summary by years (for the category ...).
+constexpr std::string_view kAllTitle = "םינש יפל תוסנכהו תואצוהה םוכיס תלבט"_cp;
+constexpr std::string_view kCategoryTitleStart = "םינש יפל "_cp;
+constexpr std::string_view kCategoryTitleEnd = " תוכיישל תוסנכהו תואצוהה םוכיס תלבט"_cp;
+
+void ShowPage(uint8_t category) {
+  const uint8_t level = WindowLevel;
+  TitledWindow(1, 1, 20, 76, 20, 1, MarkForegrounds[5], WindowBackgrounds[level], kDoubleFrame,
+               YearTableTitle(category), ReportLines);
+  Window(1, 1, 80, 25);
+  GotoXY(3, 1);
+  Write(IndexLinkedLabel());
+  WriteLn();
+}
+
+uint8_t ReadTableKey() {
+  uint8_t code = ReadKey();
+  if (code == 0) code = ReadKey();
+  return code;
+}
+
+// A hardcopy of the page under a page header, without the separator and
+// legend lines; the screen is put back afterwards.
+void PrintYearTableScreen() {
+  ManageWindow(kOpenWindow, kNoFrame, 1, 1, 80, 25);
+  GotoXY(1, 22);
+  DelLine();
+  DelLine();
+  if (WaitForPrinter()) {
+    PrintPageHeader(1);
+    PrintWholeScreen();
+    ReportPrinterResult();
+  }
+  ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+}
+
+}  // namespace
+
+MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsFile& sums) {
+  MonthFigures figures;
+  const int cur = TodayMonthNumber();
+  for (int month = 1; month <= 12; ++month) {
+    const int n = MonthNumberOf(year, month);
+    if (!IsTableMonth(n)) continue;
+    const double f = LinkFactorValue(year, month);
+    if (category == 0) {
+      figures.expense = RealAdd(figures.expense, RealMul(ToDouble(ExpenseByMonth(n)), f));
+      figures.income = RealAdd(figures.income, RealMul(ToDouble(IncomeByMonth(n)), f));
+    } else {
+      if (n >= cur || !sums.open) continue;
+      double expense = 0.0;
+      double income = 0.0;
+      ReadCategorySums(sums, n, category, expense, income);
+      figures.expense = RealAdd(figures.expense, RealMul(expense, f));
+      figures.income = RealAdd(figures.income, RealMul(income, f));
+    }
+    figures.indexChange = RealAdd(figures.indexChange, ToDouble(IndexByMonth(n)));
+  }
+  return figures;
+}
+
+std::string YearTableRow(int year, const MonthFigures& f) {
+  std::string row(kBar);
+  row += TableUtilisationCell(f.expense, f.income);
+  row += kBar;
+  row += TableIndexCell(f.indexChange);
+  row += kBar;
+  row += TableBalanceCell(f.expense, f.income);
+  row += kBar;
+  row += TableAmountCell(f.income);
+  row += kBar;
+  row += TableAmountCell(f.expense);
+  row += kBar;
+  row += PadLeft(std::to_string(year), 6) + " ";
+  row += kBar;
+  row += std::string(7, ' ');
+  return row;
+}
+
+std::string YearTableTitle(uint8_t category) {
+  if (category == 0) return std::string(kAllTitle);
+  std::string title(kCategoryTitleStart);
+  title += CategoryNameText(category);
+  title += kCategoryTitleEnd;
+  return title;
+}
+
+int YearTableFloor() { return SummaryCalendarMonth(0).year; }
+
+int YearTableCeiling() { return SummaryCalendarMonth(kLastMonthNumber).year; }
+
+int BuildYearTablePage(int first, uint8_t category, CategorySumsFile& sums) {
+  ClearReportLines();
+  SetReportLine(1, kTopLine);
+  SetReportLine(18, kBottomLine);
+  std::string rule;
+  for (int i = 0; i < 76; ++i) rule += kRule;
+  SetReportLine(19, rule);
+  SetReportLine(20, kLegend);
+  int y = std::max(first, YearTableFloor());
+  for (int line = 2; line < 2 + kPageRows; ++line, ++y)
+    SetReportLine(line, YearTableRow(y, YearTableFigures(y, category, sums)));
+  return y;
+}
+
+void YearTable(uint16_t firstYear, uint8_t category) {
+  CategorySumsFile sums;
+  if (category != 0) OpenCategorySums(sums);
+  int y = firstYear;
+  bool shown = false;
+  for (bool leave = false; !leave;) {
+    y = BuildYearTablePage(y, category, sums);
+    if (shown) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+    ShowPage(category);
+    shown = true;
+    for (bool newPage = false; !newPage && !leave;) {
+      switch (ReadTableKey()) {
+        case kKeyAltP:
+          PrintYearTableScreen();
+          break;
+        case kKeyPgUp:
+          y -= 2 * kPageRows;
+          newPage = true;
+          break;
+        case kKeyPgDn:
+          newPage = y <= YearTableCeiling();
+          break;
+        case kKeyEsc:
+          leave = true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  ReportIOError(CloseCategorySums(sums), 10, 10, 1);
+  ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+}

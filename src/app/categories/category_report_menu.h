@@ -2,8 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
-// First category row of the table by categories.
+// First category row of the table by categories (1, 17, ..., 97); kept
+// between visits, back to 1 at start-up and after the data refresh.
 extern uint8_t CategoryTableFirst;
 
+// The menu of everything that works per category: the current category's
+// transactions and summaries, the table of all categories over the summary
+// range, changing the category. Does not open without MOVE.DAT and
+// OBJECT.LST. Runs until Esc.
 void CategoryReportMenu();
+
+// The announcement shown for the category graphs (CP862, visual order).
+std::string_view CategoryGraphAnnouncement();

@@ -1,0 +1,151 @@
+#include "app/transactions/transaction_list.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "app/categories/transaction_printout.h"
+#include "app/transactions/transaction_state.h"
+#include "core/amounts/calendar.h"
+#include "core/amounts/text_helpers.h"
+#include "core/amounts/today.h"
+#include "core/store/index_linking.h"
+#include "core/store/month_tables.h"
+#include "core/store/store_files.h"
+#include "platform/console.h"
+#include "platform/cp862.h"
+#include "platform/files.h"
+#include "screen/colours.h"
+#include "screen/date_field.h"
+#include "screen/frame.h"
+#include "screen/io_error.h"
+#include "screen/line_editor.h"
+#include "screen/titled_window.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+// "list of the money transactions"
+constexpr std::string_view kTitle = "תויפסכה תועונתה תמישר"_cp;
+constexpr std::string_view kHeader =
+    "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp;
+constexpr std::string_view kBottom =
+    "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp;
+// "scrolling the screen", "moving between the columns" and the four arrows,
+// "printing the transactions".
+constexpr std::string_view kLegend1Start = " ךסמ לוגליג - PgDn PgUp   תודומע ןיב רבעמ - "_cp;
+constexpr std::string_view kLegendArrows = "\x1B\x18\x19\x1A";
+constexpr std::string_view kLegend1End = "   תועונתה תספדה - ALT+P    "_cp;
+// "leaving", "entering the column", "from date", "explanations".
+constexpr std::string_view kLegend2 =
+    "     האיצי - ESC     הדומעל הסינכ - ENTER   ךיראתמ - F3  םירבסה - ALT+F1   "_cp;
+// "show the transactions from date"
+constexpr std::string_view kStartMonthPrompt = " ךיראתמ תועונתה תגצה"_cp;
+
+constexpr int kListLines = 21;
+constexpr int kListWidth = 76;
+
+// A list row without a transaction (the category cell shows the name of
+// entry 0, which belongs to no category).
+std::string BlankListRow() {
+  std::string row = EmptyTransactionRowText();
+  const std::string name = PadLeft(CategoryNameText(0), 11);
+  if (name.size() == 11) row.replace(24, 11, name);  // after "│", 10, "│", 10, "││"
+  return row;
+}
+
+// Opens MOVE.DAT (created empty when missing) and reads up to 16 records
+// from the clamped top. Leaves the I/O result pending.
+int32_t ReadListPage(int32_t& top, std::vector<MoveRecord>& rows) {
+  rows.clear();
+  DosFile f;
+  Assign(f, kMoveFile);
+  if (DataFileExists(kMoveFile)) Reset(f, kMoveRecordSize);
+  else Rewrite(f, kMoveRecordSize);
+  if (f.fd < 0) {
+    top = 0;
+    return 0;
+  }
+  const int32_t n = std::max<int32_t>(FileSize(f), 0);
+  top = std::max<int32_t>(std::min(top, n - kListRows), 0);
+  const int32_t want = std::min(kListRows, n - top);
+  if (want > 0) {
+    std::array<uint8_t, kListRows * kMoveRecordSize> bytes{};
+    uint16_t done = 0;
+    Seek(f, top);
+    BlockRead(f, bytes.data(), static_cast<uint16_t>(want), &done);
+    for (int i = 0; i < done && i < want; ++i) rows.push_back(DecodeMoveRecord(bytes.data() + i * kMoveRecordSize));
+  }
+  Close(f);
+  return n;
+}
+
+}  // namespace
+
+std::string_view TransactionListTitle() { return kTitle; }
+std::string_view TransactionListHeader() { return kHeader; }
+
+std::string TransactionListLegend(int line) {
+  if (line == 2) return std::string(kLegend2);
+  std::string legend(kLegend1Start);
+  legend += kLegendArrows;
+  legend += kLegend1End;
+  return legend;
+}
+
+void TransactionList(int32_t top) {
+  TransactionScreenState& s = TransactionState;
+  IOResult();
+  std::vector<MoveRecord> records;
+  const int32_t n = ReadListPage(top, records);
+  const int ioResult = IOResult();
+  s.ListTop = top;
+  s.ListCount = n;
+
+  std::vector<std::string> lines;
+  lines.reserve(kListLines);
+  lines.emplace_back(kHeader);
+  const std::string blank = BlankListRow();
+  for (int i = 0; i < kListRows; ++i)
+    lines.push_back(i < static_cast<int>(records.size()) ? TransactionRowText(records[i]) : blank);
+  lines.push_back(TransactionRowText(s.EditRecord));
+  lines.emplace_back(kBottom);
+  lines.push_back(TransactionListLegend(1));
+  lines.push_back(TransactionListLegend(2));
+
+  if (s.ListWindowOpen) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+  s.ListWindowOpen = true;
+  const uint8_t markBack = WindowBackgrounds[std::min<int>(WindowLevel, 13)];
+  TitledWindow(1, 1, kListLines, kListWidth, 20, 2, MarkForegrounds[6], markBack, kSingleFrame, kTitle,
+               lines);
+  Window(1, 1, 80, 25);
+  GotoXY(3, 1);
+  Write(IndexLinkedLabel());
+  WriteLn();
+  ReportIOError(ioResult, 10, 10, 1);
+}
+
+int32_t AskListStartMonth() {
+  int32_t result = TransactionState.ListTop;
+  ManageWindow(kOpenWindow, kSingleFrame, 32, 22, 61, 22);
+  Window(1, 1, 80, 25);
+  for (;;) {
+    uint8_t day = 0, month = 0, year = 0, key = 0;
+    EditDate(34, 22, 0, TodayMonth(), static_cast<uint8_t>(TodayYear() % 100), day, month, year,
+             kStartMonthPrompt, key);
+    if (key == kKeyUp) continue;
+    if (key == kKeyEsc) break;
+    if (month < 1 || month > 12) continue;
+    const int m = MonthNumberOf(ExpandYear(year), month);
+    const int now = TodayMonthNumber();
+    // Today's month and months to come are listed by the newest page; a
+    // month before the base month has no entry in the month tables.
+    if (m >= now || m < 0) continue;
+    IOResult();
+    result = FirstPositionOfMonth(m);
+    ReportIOError(IOResult(), 10, 10, 1);
+    break;
+  }
+  ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+  return result;
+}

@@ -1,0 +1,170 @@
+#include "app/transactions/transaction_row_edit.h"
+
+#include <string>
+
+#include "app/categories/category_list.h"
+#include "app/transactions/transaction_state.h"
+#include "core/amounts/parse_real.h"
+#include "core/amounts/text_helpers.h"
+#include "core/store/month_tables.h"
+#include "core/store/records.h"
+#include "core/store/transactions.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "screen/cursor.h"
+#include "screen/field_cells.h"
+#include "screen/io_error.h"
+#include "screen/line_editor.h"
+
+namespace {
+
+// Screen columns of the cells.
+constexpr int kDescriptionRight = 65;
+constexpr int kCategoryX = 25;  // field 29..31
+constexpr int kCategoryWidth = 3;
+constexpr int kCategoryNameColumn = 27;
+constexpr int kExpenseX = 10;  // field 14..23
+constexpr int kIncomeX = -1;   // field 3..12
+constexpr int kAmountWidth = 10;
+
+bool IsMovementKey(uint8_t key) {
+  return key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn || key == kKeyLeft ||
+         key == kKeyRight;
+}
+
+// -|v|: an expense, whatever sign was typed.
+Real48 ExpenseOf(Real48 v) {
+  Real48 r = AbsReal48(v);
+  if (!IsZero(r)) r.bytes[5] |= 0x80;
+  return r;
+}
+
+// Reads the listed transaction being changed into EditRecord. False (after
+// the report) when it cannot be read.
+bool ReadChangedTransaction() {
+  TransactionScreenState& s = TransactionState;
+  IOResult();
+  DosFile f;
+  Assign(f, kMoveFile);
+  Reset(f, kMoveRecordSize);
+  MoveBytes bytes{};
+  bool read = false;
+  if (f.fd >= 0) {
+    Seek(f, s.ChangePosition);
+    uint16_t done = 0;
+    BlockRead(f, bytes.data(), 1, &done);
+    read = done == 1;
+    Close(f);
+  }
+  int code = IOResult();
+  if (!read && code == 0) code = 100;  // the transaction is no longer there
+  ReportIOError(code, 10, 10, 1);
+  if (read) s.EditRecord = DecodeMoveRecord(bytes.data());
+  return read;
+}
+
+uint8_t EditDescription(int row) {
+  TransactionScreenState& s = TransactionState;
+  const std::string old = PadLeft(DescriptionText(s.EditRecord), kDescriptionLength);
+  uint8_t key = 0;
+  const std::string text =
+      EditLine(kDescriptionRight, row, kDescriptionLength, 1, s.EditingExisting ? 0 : 1, 0, key);
+  if (text != old && key != kKeyEsc) {
+    SetDescription(s.EditRecord, text);
+    s.RecordChanged = true;
+  }
+  return key;
+}
+
+uint8_t EditCategory(int row) {
+  TransactionScreenState& s = TransactionState;
+  const uint8_t old = s.EditRecord.category;
+  uint8_t key = 0;
+  for (;;) {
+    const Real48 typed = EditNumberField(kCategoryX, row, kCategoryWidth, key);
+    if (key == kKeyEsc || key == kKeyAltF1) break;
+    const int32_t v = RoundToInteger(ToDouble(typed));
+    // The category tables hold 1..100 only: anything else is typed again.
+    if (v < 0 || v > kCategoryCount) {
+      Bell();
+      continue;
+    }
+    uint8_t chosen = static_cast<uint8_t>(v);
+    if (chosen == 0 && !IsMovementKey(key)) chosen = CategoryList();
+    if (chosen != old && chosen != 0 && chosen <= kCategoryCount) {
+      s.EditRecord.category = chosen;
+      s.RecordChanged = true;
+    }
+    break;
+  }
+  PutFieldText(kCategoryNameColumn, row, PadLeft(CategoryNameText(s.EditRecord.category), 10));
+  if (key == kKeyEnter) key = kKeyLeft;
+  return key;
+}
+
+uint8_t EditAmount(int row, bool expense) {
+  TransactionScreenState& s = TransactionState;
+  const Real48 old = s.EditRecord.amount;
+  uint8_t key = 0;
+  bool typedEmpty = true;
+  Real48 v = EditNumberField(expense ? kExpenseX : kIncomeX, row, kAmountWidth, key, typedEmpty);
+  if (expense) v = ExpenseOf(v);
+  // An empty cell left by moving on keeps the amount it had; Alt+F1 asks
+  // for help and changes nothing.
+  const bool keep = typedEmpty && IsZero(v) && (IsMovementKey(key) || key == kKeyEnter);
+  if (!(v == old) && key != kKeyEsc && key != kKeyAltF1 && !keep) {
+    s.EditRecord.amount = v;
+    s.RecordChanged = true;
+  }
+  s.ReadyToSave = true;
+  return key;
+}
+
+}  // namespace
+
+Real48 EditNumberField(int x, int row, int width, uint8_t& key, bool& typedEmpty) {
+  for (;;) {
+    const std::string text = EditLine(x + 3 + width, row, width, 0, 1, 0, key);
+    typedEmpty = true;
+    if (key == kKeyAltF1 || key == kKeyEsc) return Real48{};
+    if (text.empty() || text[0] == ' ') return Real48{};
+    typedEmpty = false;
+    const ParsedReal parsed = ParseReal(text);
+    if (parsed.errorPosition == 0) return parsed.value;
+  }
+}
+
+Real48 EditNumberField(int x, int row, int width, uint8_t& key) {
+  bool typedEmpty = true;
+  return EditNumberField(x, row, width, key, typedEmpty);
+}
+
+uint8_t EditTransactionCell() {
+  TransactionScreenState& s = TransactionState;
+  Window(1, 1, 80, 25);
+  if (s.EditingExisting && !s.RecordChanged) {
+    if (!ReadChangedTransaction()) {
+      EndChange();
+      return kChangeDroppedKey;
+    }
+  } else if (!s.RecordChanged) {
+    s.EditRecord = NewEditRecord();
+  }
+
+  SetCursor(2);
+  const int row = s.CurrentRow;
+  uint8_t key = 0;
+  switch (s.CurrentColumn) {
+    case kCategoryCell: key = EditCategory(row); break;
+    case kExpenseCell: key = EditAmount(row, true); break;
+    case kIncomeCell: key = EditAmount(row, false); break;
+    default: key = EditDescription(row); break;
+  }
+  SetCursor(1);
+
+  if (key == kKeyEsc && s.EditingExisting) {
+    EndChange();
+    key = kChangeDroppedKey;
+  }
+  return key;
+}

@@ -1,0 +1,42 @@
+#include "app/transactions/transaction_state.h"
+
+#include "app/transactions/transaction_screen.h"
+#include "core/store/transactions.h"
+
+TransactionScreenState TransactionState;
+
+void ResetTransactionScreenState() {
+  TransactionState = TransactionScreenState{};
+  TransactionState.EditRecord = NewEditRecord();
+  TransactionState.NewEntryRecord = TransactionState.EditRecord;
+}
+
+int32_t PositionOfRow(uint8_t row) { return TransactionState.ListTop + row - kFirstListRow; }
+
+bool RowShowsTransaction(uint8_t row) {
+  if (row < kFirstListRow || row > kLastListRow) return false;
+  const int32_t position = PositionOfRow(row);
+  return position >= 0 && position < TransactionState.ListCount;
+}
+
+void BeginChange() {
+  TransactionScreenState& s = TransactionState;
+  s.NewEntryRecord = s.EditRecord;
+  s.NewEntryChanged = s.RecordChanged;
+  s.EditRecord = NewEditRecord();
+  s.RecordChanged = false;
+  s.ReadyToSave = false;
+  s.ChangePosition = PositionOfRow(s.CurrentRow);
+  s.EditingExisting = true;
+}
+
+void EndChange() {
+  TransactionScreenState& s = TransactionState;
+  if (!s.EditingExisting) return;
+  s.EditingExisting = false;
+  s.ReadyToSave = false;
+  s.ChangePosition = -1;
+  s.EditRecord = s.NewEntryRecord;
+  s.RecordChanged = s.NewEntryChanged;
+  s.CurrentColumn = kDescriptionCell;
+}

@@ -1,0 +1,146 @@
+// Entering new transactions on the transaction screen: the description in
+// Hebrew, the category by number or from the list, expense and income, the
+// save on Enter and the files it writes.
+#include <gtest/gtest.h>
+
+#include "app/trans_fixture.h"
+
+namespace {
+
+using trans_books::Tx;
+
+class TransEntryTest : public TransTest {};
+
+TEST_F(TransEntryTest, DescriptionCategoryAndExpenseThenEnterAppendsTheRecord) {
+  Books({Tx(2024, 3, 1, 7, -5, "T0"), Tx(2024, 3, 2, 3, 60, "T1")});
+  const std::string before = ReadFileBytes("MOVE.DAT");
+  RunScreen(R"("abc" Enter "5" Enter "120.5" Enter dump Esc)");
+  EXPECT_FALSE(KeysRanOut());
+
+  // The new 39-byte record: today's date, the 27 characters of the field,
+  // category 5 and -120.5 as a Real48.
+  const std::string expected = std::string("\xE8\x07\x03\x0F\x1B", 5) + TypedDescription("abc") + "\x05" +
+                               std::string("\x87\x00\x00\x00\x00\xF1", 6);
+  const std::string after = ReadFileBytes("MOVE.DAT");
+  ASSERT_EQ(after.size(), before.size() + 39);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  EXPECT_EQ(after.substr(before.size()), expected);
+  EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), std::string("\x07\x03\x05"));
+  EXPECT_FALSE(FileExistsHere("REMAINDER.DAT"));  // no balance entered: none made
+
+  // The list is drawn again at the newest page: the new transaction on the
+  // third row, the new-entry row cleared with today's date.
+  ASSERT_EQ(Dumps().size(), 1u);
+  const ScreenSnapshot& s = Dumps()[0];
+  EXPECT_EQ(Cells(s, 7, 14, 10), "    120.50");
+  EXPECT_EQ(Cells(s, 7, 3, 10), std::string(10, ' '));
+  EXPECT_EQ(Cells(s, 7, 26, 11), " " + Names()[5]);
+  EXPECT_EQ(Cells(s, 7, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(Cells(s, 7, 68, 10), " 15/3/2024");
+  EXPECT_EQ(Cells(s, 6, 3, 10), "     60.00");  // an income stands in the income cell
+  EXPECT_EQ(Cells(s, 8, 68, 10), "  /  /    ");  // no transaction on this row
+  EXPECT_EQ(Cells(s, 21, 3, 10), "      0.00");
+  EXPECT_EQ(Cells(s, 21, 39, 27), std::string(27, ' '));
+  EXPECT_EQ(Cells(s, 21, 68, 10), " 15/3/2024");
+  EXPECT_EQ(TransactionState.CurrentRow, kNewEntryRow);
+}
+
+TEST_F(TransEntryTest, ExpenseIsAlwaysNegativeAndIncomeAsTyped) {
+  const struct {
+    const char* amountKeys;  // typed from the expense cell on
+    double amount;
+  } cases[] = {
+      {R"("30" Enter)", -30},
+      {R"("-30" Enter)", -30},
+      {R"(Left "300" Enter)", 300},        // Left: on to the income cell
+      {R"(Left "-30" Enter)", -30},        // a negative income is an expense
+      {R"("12x" Enter "45" Enter)", -45},  // not a number: the cell is edited again
+      {R"("40" Left Enter)", -40},         // the income cell left empty keeps the amount
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amountKeys);
+    Books({});
+    ResetTransactionScreenState();
+    RunScreen(std::string(R"("d" Enter "5" Enter )") + c.amountKeys + " Esc");
+    EXPECT_FALSE(KeysRanOut());
+    const std::vector<MoveRecord> moves = Moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(ToDouble(moves[0].amount), c.amount);
+    EXPECT_EQ(moves[0].category, 5);
+  }
+}
+
+TEST_F(TransEntryTest, CategoryFromTheListWhenTheCellIsLeftEmpty) {
+  Books({});
+  // Enter on the empty category cell opens the category list; the third
+  // entry is chosen, its name appears in the row and the expense cell is next.
+  RunScreen(R"("d" Enter Enter Down Down Enter dump "9" Enter Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  ASSERT_EQ(Dumps().size(), 1u);
+  EXPECT_EQ(Cells(Dumps()[0], 21, 27, 10), Names()[3]);
+  const std::vector<MoveRecord> moves = Moves();
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].category, 3);
+  EXPECT_EQ(ToDouble(moves[0].amount), -9);
+}
+
+TEST_F(TransEntryTest, EscInTheCategoryListKeepsTheCategory) {
+  Books({});
+  // Back from the expense cell to the category cell, Enter opens the list,
+  // Esc there leaves category 5 as it was.
+  RunScreen(R"("d" Enter "5" Enter Right Enter Esc "9" Enter Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  const std::vector<MoveRecord> moves = Moves();
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].category, 5);
+}
+
+TEST_F(TransEntryTest, CategoryAbove100IsRefusedAndTypedAgain) {
+  for (const char* typed : {"150", "101", "255", "-3"}) {
+    SCOPED_TRACE(typed);
+    Books({});
+    ResetTransactionScreenState();
+    RunScreen(std::string(R"("d" Enter ")") + typed + R"(" Enter "7" Enter "9" Enter Esc)");
+    EXPECT_FALSE(KeysRanOut());
+    const std::vector<MoveRecord> moves = Moves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].category, 7);
+    EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), "\x07");
+  }
+}
+
+TEST_F(TransEntryTest, AltF1InAnAmountCellLeavesTheAmount) {
+  Books({});
+  // -40 typed, on to the income cell, Alt+F1 there (help page 3; no help
+  // file here), then Enter saves: the amount is still -40.
+  RunScreen(R"("d" Enter "5" Enter "40" Left Alt+F1 Enter Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  const std::vector<MoveRecord> moves = Moves();
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(ToDouble(moves[0].amount), -40);
+}
+
+TEST_F(TransEntryTest, TheBalanceMovesWithNewAndChangedTransactions) {
+  std::vector<MoveRecord> moves = Numbered(50);
+  moves[10].amount = ToReal48(-30);
+  Books(moves);
+  WriteFileBytes("REMAINDER.DAT", trans_books::BalanceFileBytes(1000, 50));
+
+  RunScreen(R"("d" Enter "5" Enter "200" Enter Esc)");
+  EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 800);
+
+  // The new transaction (position 50) is on the last list row: changed to -250.
+  RunScreen(R"(Up Enter Enter Enter Esc "250" Enter Esc)");
+  EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
+  EXPECT_EQ(ToDouble(Moves()[50].amount), -250);
+
+  // Position 10 (saved before the balance was entered) from -30 to -40:
+  // two pages back, row 12.
+  RunScreen(R"(PgUp PgUp Up Up Up Up Up Up Up Up Up Enter Enter Enter Esc "40" Enter Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_EQ(ToDouble(Moves()[10].amount), -40);
+  EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
+  EXPECT_EQ(Moves().size(), 51u);
+}
+
+}  // namespace

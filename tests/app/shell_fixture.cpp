@@ -1,0 +1,41 @@
+#include "shell_fixture.h"
+
+#include "app/shell/zorvik.h"
+#include "platform/cp862.h"
+
+void ShellTest::SetUp() { HeadlessTest::SetUp(); }
+
+void ShellTest::PutMoves(const std::vector<MoveRecord>& moves) const {
+  WriteFileBytes("MOVE.DAT", shell_books::MoveFileBytes(moves));
+  WriteFileBytes("OBJTINDEX.DAT", shell_books::CategoryIndexBytes(moves));
+}
+
+void ShellTest::PutLauncher(int year, int month, int day) const {
+  WriteFileBytes("START.EXE", "launcher");
+  ASSERT_TRUE(shell_books::StampFile(PathOf("START.EXE"), year, month, day));
+}
+
+void ShellTest::Today(int year, int month, int day) {
+  SetDate(year, month, day);
+  PutLauncher(year, month, day);
+}
+
+int ShellTest::Run(std::string_view keys) {
+  Keys(keys);
+  return RunZorvik();
+}
+
+std::string ShellTest::DumpText(size_t i) const {
+  if (i >= Dumps().size()) return {};
+  return headless_test::SnapshotUtf8(Dumps()[i]);
+}
+
+bool ShellTest::Shows(const std::string& utf8Screen, std::string_view cp862Text) {
+  return utf8Screen.find(cp862::ToUtf8(cp862Text)) != std::string::npos;
+}
+
+bool ShellTest::AnyDumpShows(std::string_view cp862Text) const {
+  for (size_t i = 0; i < Dumps().size(); ++i)
+    if (Shows(DumpText(i), cp862Text)) return true;
+  return false;
+}

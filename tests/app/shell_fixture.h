@@ -1,0 +1,30 @@
+// In-process tests of start-up and the main menu: a books directory to fill,
+// the program run to its end, and the screens it showed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell_books.h"
+#include "support/headless_fixture.h"
+
+class ShellTest : public HeadlessTest {
+ protected:
+  void SetUp() override;
+
+  // The transactions in MOVE.DAT with OBJTINDEX.DAT in step.
+  void PutMoves(const std::vector<MoveRecord>& moves) const;
+  // START.EXE, dated (the date of the last backup).
+  void PutLauncher(int year, int month, int day) const;
+  // The program's date and a launcher dated that day (no backup due).
+  void Today(int year, int month, int day);
+
+  // Runs the whole program with the keys; returns its exit code.
+  int Run(std::string_view keys);
+
+  // The dumps taken (UTF-8), and whether one of them shows a CP862 text.
+  std::string DumpText(size_t i) const;
+  bool AnyDumpShows(std::string_view cp862Text) const;
+  static bool Shows(const std::string& utf8Screen, std::string_view cp862Text);
+};

@@ -119,10 +119,9 @@ bool RefreshData() {
   if (DataFileExists(kCategorySumsFile)) {
     DosFile sums;
     Assign(sums, kCategorySumsFile);
-    Reset(sums, kObjectSumRecordSize);
-    if (sums.fd >= 0 && RecordsIn(sums) > static_cast<int32_t>(months.size())) {
-      if (SeekTo(sums, static_cast<int32_t>(months.size()))) Truncate(sums);
-    }
+    Reset(sums, 1);
+    const int32_t stored = static_cast<int32_t>(months.size()) * kObjectSumRecordSize;
+    if (RecordsIn(sums) > stored && SeekTo(sums, stored)) Truncate(sums);
     CloseFile(sums);
   }
 

@@ -151,8 +151,14 @@ TEST_F(RefreshDataTest, CheckCutsATornLastRecord) {
   EXPECT_EQ(check.transactions, 5);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT"), whole);
   EXPECT_EQ(CountTransactions(), 5);
-  EXPECT_FALSE(TornTailCutText().empty());
-  EXPECT_FALSE(CategoryIndexRebuiltText().empty());
+
+  DumpDelays(true);
+  ShowTransactionFilesCheck(check);
+  ASSERT_FALSE(Dumps().empty());
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find("MOVE.DAT"), std::string::npos);
+  const size_t shown = Dumps().size();
+  ShowTransactionFilesCheck(CheckTransactionFiles());  // sound now: no message
+  EXPECT_EQ(Dumps().size(), shown);
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ std::string_view IndexFileDamagedForRefreshText() { return kIndexDamaged; }
 std::string_view TornTailCutText() { return kTornTail; }
 std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
 
+void ShowTransactionFilesCheck(const TransactionFilesCheck& check) {
+  if (check.tornTailCut) MessageBox(10, kSingleFrame, 5, 1, kTornTail);
+  else if (check.categoryIndexRebuilt) MessageBox(10, kSingleFrame, 5, 1, kRebuilt);
+}
+
 void RebuildCategoryIndex(MoveReader* reader) {
   std::vector<uint8_t> categories;
   if (reader != nullptr) {

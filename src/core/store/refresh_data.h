@@ -40,6 +40,10 @@ struct TransactionFilesCheck {
 TransactionFilesCheck CheckTransactionFiles();
 std::string_view TornTailCutText();
 std::string_view CategoryIndexRebuiltText();
+// Shows what the check did, in one message (row 10, single frame, 5
+// seconds, beep): the cut record when MOVE.DAT was torn, else the rebuilt
+// OBJTINDEX.DAT; nothing when both files were sound.
+void ShowTransactionFilesCheck(const TransactionFilesCheck& check);
 
 // ---- for the store's own operations; nothing is reported ----
 

@@ -69,7 +69,10 @@ uint8_t EditDescription(int row) {
   uint8_t key = 0;
   const std::string text =
       EditLine(kDescriptionRight, row, kDescriptionLength, 1, s.EditingExisting ? 0 : 1, 0, key);
-  if (text != old && key != kKeyEsc) {
+  // Esc on the new-entry row closes the screen and keeps what was typed
+  // for the next visit; while a listed transaction is changed it drops the
+  // change.
+  if (text != old && !(key == kKeyEsc && s.EditingExisting)) {
     SetDescription(s.EditRecord, text);
     s.RecordChanged = true;
   }

@@ -45,6 +45,7 @@ int gCounted[kStepKinds] = {};
 FileStep gFaultStep = FileStep::Any;
 int gFaultAt = 0;  // 0 = off
 int gFaultCode = 0;
+int64_t gFreeOverride[3] = {-1, -1, -1};  // drives A:, B:, C:
 
 // Counts a step; true (with the pending result set) when it is to fail.
 bool Step(FileStep kind) {
@@ -719,6 +720,7 @@ int64_t DiskFree(uint8_t drive) {
   else if (letter == 'C') dir = gBooks.empty() ? "." : gBooks;
   else return -1;
   if (!IsDirectory(dir)) return -1;
+  if (gFreeOverride[letter - 'A'] >= 0) return gFreeOverride[letter - 'A'];
   struct statvfs vfs;
   if (statvfs(dir.c_str(), &vfs) != 0) return -1;
   int64_t bytes = static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
@@ -764,6 +766,12 @@ void InjectFileFault(FileStep step, int n, int code) {
   gFaultCode = code;
 }
 
+void InjectDiskFree(char drive, int64_t bytes) {
+  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+  if (drive < 'A' || drive > 'C') return;
+  gFreeOverride[drive - 'A'] = bytes < 0 ? -1 : bytes;
+}
+
 int FileStepsCounted(FileStep step) { return gCounted[static_cast<int>(step)]; }
 
 void ResetFileSteps() {
@@ -775,5 +783,6 @@ void ResetFiles() {
   gFaultAt = 0;
   gFaultCode = 0;
   gFaultStep = FileStep::Any;
+  for (int64_t& f : gFreeOverride) f = -1;
   ResetFileSteps();
 }

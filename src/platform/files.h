@@ -111,6 +111,9 @@ enum class FileStep : uint8_t { Open, Read, Write, Seek, Close, Any };
 // fail with the given I/O result. A failing write writes nothing. n = 0
 // switches injection off.
 void InjectFileFault(FileStep step, int n, int code);
+// Makes DiskFree report `bytes` for drive 'A', 'B' or 'C' while its
+// directory exists (a nearly full diskette); -1 switches it off.
+void InjectDiskFree(char drive, int64_t bytes);
 // Steps of each kind counted since the last InjectFileFault / ResetFileSteps.
 int FileStepsCounted(FileStep step);
 void ResetFileSteps();
@@ -118,5 +121,6 @@ void ResetFileSteps();
 // The DOS code for a Linux errno, for a step that reads (or opens) or writes.
 int DosErrorOf(int linuxErrno, bool writing);
 
-// Clears the pending I/O result, fault injection and step counts (tests).
+// Clears the pending I/O result, fault injection (also of DiskFree) and step
+// counts (tests).
 void ResetFiles();

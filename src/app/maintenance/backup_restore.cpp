@@ -1,0 +1,132 @@
+#include "app/maintenance/backup_restore.h"
+
+#include <string>
+#include <vector>
+
+#include "app/categories/category_list.h"
+#include "app/categories/category_report_menu.h"
+#include "app/maintenance/copy_file.h"
+#include "app/maintenance/diskette.h"
+#include "app/summaries/summary_menu.h"
+#include "app/transactions/transaction_screen.h"
+#include "core/amounts/today.h"
+#include "core/store/month_tables.h"
+#include "core/store/refresh_data.h"
+#include "platform/cp862.h"
+#include "platform/files.h"
+#include "screen/file_exists.h"
+#include "screen/frame.h"
+#include "screen/io_error.h"
+#include "screen/message_box.h"
+#include "screen/yes_no.h"
+
+namespace {
+
+constexpr int kNoSuchFile = 2;
+
+constexpr std::string_view kBackupPromptStart = "יוביגה תליחתל םישקמה דחא לע ץחלו "_cp;
+constexpr std::string_view kRestorePromptStart = "םינותנה רוזחיש תליחתל םישקמה דחא לע ץחלו "_cp;
+constexpr std::string_view kPromptEnd = " ןנוכל יוביג טקסיד סנכה"_cp;
+constexpr std::string_view kDriveNotReady = "ןכומ וניא יוביגה ןנוכ"_cp;
+constexpr std::string_view kNotBackupDiskette = "יוביגה טקסיד תא ליכמ וניא יוביגה ןנוכ"_cp;
+constexpr std::string_view kBackupDone = "החלצהב םייתסה יוביגה"_cp;
+constexpr std::string_view kBackupNotDone = "הנוש אל םדוקה יוביגה .םלשוה אל יוביגה"_cp;
+constexpr std::string_view kRestoreDone = "החלצהב םייתסה יוביג ידי לע םינותנה רוזחיש"_cp;
+constexpr std::string_view kRestoreNotDone = "ונוש אל בשחמבש םינותנה .עצוב אל םינותנה רוזחיש"_cp;
+constexpr std::string_view kWarning =
+    "(ל/כ) ךישמהל םאה .םינורחאה םינותנה דוביאל םורגת וז הלועפ !!! רוצע"_cp;
+constexpr std::string_view kSecondWarning =
+    "(ל/כ) ךישמהל םאה .םינורחאה םינותנה דוביאל םורגת וז הלועפ !!תינש בושח רוצע"_cp;
+
+std::string Prompt(std::string_view start, char drive) {
+  std::string text(start);
+  text += drive;
+  text += kPromptEnd;
+  return text;
+}
+
+// A warning with a beep; true when it is answered yes.
+bool Confirmed(std::string_view warning) {
+  MessageBox(10, kSingleFrame, kWaitForKey, 1, warning);
+  const WholeKey key = ReadWholeKey();
+  return !key.extended && IsYesKey(key.code);
+}
+
+}  // namespace
+
+std::string_view BackupDoneText() { return kBackupDone; }
+std::string_view BackupNotDoneText() { return kBackupNotDone; }
+std::string_view RestoreDoneText() { return kRestoreDone; }
+std::string_view RestoreNotDoneText() { return kRestoreNotDone; }
+std::string_view DriveNotReadyText() { return kDriveNotReady; }
+std::string_view NotBackupDisketteText() { return kNotBackupDiskette; }
+std::string_view RestoreWarningText() { return kWarning; }
+std::string_view RestoreSecondWarningText() { return kSecondWarning; }
+
+void RefreshBooks() {
+  if (!RefreshData()) return;
+  CurrentCategory = 0;
+  CategoryTableFirst = 1;
+  SummaryFrom = 0;
+  SummaryTo = static_cast<int16_t>(TodayMonthNumber());
+}
+
+void BackupData() {
+  const char drive = DisketteDrive();
+  const std::string prefix = DrivePrefix(drive);
+  if (!AskForDiskette(drive, Prompt(kBackupPromptStart, drive), kDriveNotReady, 3, true)) return;
+
+  std::vector<FileCopy> copies;
+  std::vector<std::string> notInBooks;
+  for (std::string_view name : kBackedUpFiles) {
+    if (ProbeFile(name) == kNoSuchFile) notInBooks.push_back(prefix + std::string(name));
+    else copies.push_back({std::string(name), prefix + std::string(name)});
+  }
+  bool whole = CopyFileSet(copies);
+  // The diskette holds what the books hold: an older copy of a file the
+  // books do not have would come back with a restore.
+  for (const std::string& stale : notInBooks) {
+    if (!whole) break;
+    const int code = RemoveFile(stale);
+    ReportIOError(code, 10, 10, 1);
+    whole = code == 0;
+  }
+  if (whole) {
+    SetFileDate(kBackupStampFile, TodayYear(), TodayMonth(), TodayDay());
+    MessageBox(10, kSingleFrame, 2, 0, kBackupDone);
+  } else {
+    MessageBox(10, kSingleFrame, 3, 1, kBackupNotDone);
+  }
+  ReportIOError(IOResult(), 10, 10, 1);
+}
+
+void RestoreData() {
+  if (!Confirmed(kWarning)) return;
+  const char drive = DisketteDrive();
+  const std::string prefix = DrivePrefix(drive);
+  const std::string prompt = Prompt(kRestorePromptStart, drive);
+  for (;;) {
+    if (!AskForDiskette(drive, prompt, kDriveNotReady, 2, false)) return;
+    if (FileExists(prefix + std::string(kBackedUpFiles[0]))) break;
+    MessageBox(10, kSingleFrame, 3, 1, kNotBackupDiskette);
+  }
+  if (!Confirmed(kSecondWarning)) return;
+
+  std::vector<FileCopy> copies;
+  for (std::string_view name : kBackedUpFiles) {
+    const std::string source = prefix + std::string(name);
+    if (ProbeFile(source) == kNoSuchFile) continue;
+    copies.push_back({source, std::string(name)});
+  }
+  if (!CopyFileSet(copies)) {
+    MessageBox(10, kSingleFrame, 3, 1, kRestoreNotDone);
+    ReportIOError(IOResult(), 10, 10, 1);
+    return;
+  }
+  // The transaction screen's page and half-typed entry belonged to the
+  // replaced transactions.
+  ResetTransactionScreenState();
+  RefreshBooks();
+  MessageBox(10, kSingleFrame, 2, 0, kRestoreDone);
+  ReportIOError(IOResult(), 10, 10, 1);
+}

@@ -1,0 +1,118 @@
+#include "app/maintenance/system_diskette.h"
+
+#include <string>
+#include <vector>
+
+#include "app/maintenance/copy_file.h"
+#include "app/maintenance/diskette.h"
+#include "platform/cp862.h"
+#include "platform/files.h"
+#include "screen/frame.h"
+#include "screen/io_error.h"
+#include "screen/message_box.h"
+#include "screen/yes_no.h"
+
+namespace {
+
+constexpr std::string_view kPromptStart = "םישקמה דחא לע ץחלו "_cp;
+constexpr std::string_view kPromptEnd = " ןנוכל SYSTEM םע טמרופמ טקסיד סנכה"_cp;
+constexpr std::string_view kNotReadyStart = "ןכומ וניא "_cp;
+constexpr std::string_view kNotReadyEnd = " ןנוכ"_cp;
+constexpr std::string_view kClockQuestion = "? (ל/כ) עובק ןועש םייק ךלש בשחמב םאה"_cp;
+
+constexpr std::string_view kDefaultNameTexts[kDefaultCategoryNameCount] = {
+    "          "_cp, "   םיביצקת"_cp, "   תורוכשמ"_cp, "     ןופלט"_cp, "      למשח"_cp,
+    "       םימ"_cp, "  לושיב זג"_cp, "    הנונרא"_cp, "      שובל"_cp, "       בכר"_cp,
+    "       קלד"_cp, "      הינח"_cp, "     תלוכמ"_cp, "     םיטרס"_cp,
+};
+
+constexpr std::string_view kCategoryFileName = "OBJECT.LST";
+constexpr std::string_view kMoveFileName = "MOVE.DAT";
+constexpr std::string_view kBatchFile = "AUTOEXEC.BAT";
+
+// Writes the 101 category names of a new OBJECT.LST under the temporary
+// name and puts the file in place. Returns 0 or the code of the failure.
+int WriteDefaultCategoryFile(const std::string& target) {
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(kCategoryNameCount) * kObjectNameSize);
+  const ObjectName blank = BlankCategoryName();
+  for (int n = 0; n < kCategoryNameCount; ++n) {
+    const ObjectName& name = n < kDefaultCategoryNameCount ? DefaultCategoryNames()[n] : blank;
+    EncodeObjectName(name, bytes.data() + static_cast<std::size_t>(n) * kObjectNameSize);
+  }
+  const std::string temporary = TemporaryCopyName(target);
+  IOResult();
+  DosFile f;
+  Assign(f, temporary);
+  Rewrite(f, kObjectNameSize);
+  int code = IOResult();
+  if (code) return code;
+  WriteRecords(f, bytes.data(), kCategoryNameCount);
+  code = IOResult();
+  Close(f);
+  const int closed = IOResult();
+  if (!code) code = closed;
+  if (code) {
+    RemoveFile(temporary);
+    return code;
+  }
+  const std::string targets[] = {target};
+  return ReplaceWithNewFiles(targets);
+}
+
+}  // namespace
+
+const std::array<ObjectName, kDefaultCategoryNameCount>& DefaultCategoryNames() {
+  static const std::array<ObjectName, kDefaultCategoryNameCount> names = [] {
+    std::array<ObjectName, kDefaultCategoryNameCount> out{};
+    for (int n = 0; n < kDefaultCategoryNameCount; ++n) out[n] = MakeObjectName(kDefaultNameTexts[n]);
+    return out;
+  }();
+  return names;
+}
+
+std::string_view ClockQuestionText() { return kClockQuestion; }
+
+void MakeSystemDiskette() {
+  const char drive = DisketteDrive();
+  const std::string prefix = DrivePrefix(drive);
+  std::string prompt(kPromptStart);
+  prompt += drive;
+  prompt += kPromptEnd;
+  std::string notReady(kNotReadyStart);
+  notReady += drive;
+  notReady += kNotReadyEnd;
+  if (!AskForDiskette(drive, prompt, notReady, 3, false)) return;
+
+  for (std::string_view name : kSystemFiles) CopyFile(name, prefix + std::string(name));
+
+  const int books = ProbeFile(prefix + std::string(kMoveFileName));
+  if (books == 0) return;  // the diskette's own category names stay
+  ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
+}
+
+void DateEntrySetup() {
+  MessageBox(10, kSingleFrame, kWaitForKey, 0, kClockQuestion);
+  const WholeKey key = ReadWholeKey();
+  if (IsEscKey(key)) return;
+
+  const std::string temporary = TemporaryCopyName(kBatchFile);
+  IOResult();
+  DosFile f;
+  Assign(f, temporary);
+  RewriteText(f);
+  int code = IOResult();
+  if (code == 0) {
+    if (!key.extended && IsNoKey(key.code)) WriteTextLine(f, "DATE");
+    WriteTextLine(f, "START");
+    code = IOResult();
+    Close(f);
+    const int closed = IOResult();
+    if (!code) code = closed;
+    if (code) RemoveFile(temporary);
+  }
+  if (!code) {
+    const std::string targets[] = {std::string(kBatchFile)};
+    code = ReplaceWithNewFiles(targets);
+  }
+  ReportIOError(code, 10, 10, 1);
+}

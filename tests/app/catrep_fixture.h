@@ -87,7 +87,7 @@ public:
   static std::vector<MoveRecord> Positions(int count, int filler,
                                            const std::vector<std::pair<int, int>>& placed) {
     std::vector<MoveRecord> moves;
-    for (int p = 0; p < count; ++p) moves.push_back(Tx(2024, 3, 1, filler, -1.0, "P" + std::to_string(p)));
+    for (int p = 0; p < count; ++p) moves.push_back(Tx(2024, 3, 1, filler, -1.0, std::string("P").append(std::to_string(p))));
     for (const auto& [position, category] : placed) moves[position].category = static_cast<uint8_t>(category);
     return moves;
   }

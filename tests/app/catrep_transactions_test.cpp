@@ -27,7 +27,7 @@ std::vector<std::string> PageDescriptions(const ScreenSnapshot& s) {
 // The expected rows of a page holding these positions, in order.
 std::vector<std::string> Page(const std::vector<int>& positions) {
   std::vector<std::string> out;
-  for (int p : positions) out.push_back("P" + std::to_string(p));
+  for (int p : positions) out.push_back(std::string("P").append(std::to_string(p)));
   out.resize(kCategoryPageRows);
   return out;
 }

@@ -1,0 +1,184 @@
+// Backing the data up to the diskette drive.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/maintenance/backup_restore.h"
+#include "app/maintenance/copy_file.h"
+#include "app/maintenance/diskette.h"
+#include "maint_fixture.h"
+#include "platform/files.h"
+#include "screen/last_key.h"
+#include "screen/window_stack.h"
+
+namespace {
+
+using maint_test::CurrentBooks;
+using maint_test::OlderBooks;
+
+class BackupTest : public MaintTest {
+ protected:
+  void SetUp() override {
+    MaintTest::SetUp();
+    DumpDelays(true);
+    WriteBooks(CurrentBooks());
+    WriteLauncher();
+  }
+  static std::string Prompt(char drive) {
+    return std::string("יוביגה תליחתל םישקמה דחא לע ץחלו "_cp) + drive +
+           std::string(" ןנוכל יוביג טקסיד סנכה"_cp);
+  }
+  const std::vector<std::string> kFourSorted = {"INDEX.DAT", "MOVE.DAT", "OBJECT.LST",
+                                                "REMAINDER.DAT"};
+};
+
+TEST_F(BackupTest, CopiesTheFourFilesToAAndStampsTheLauncherWithToday) {
+  SetDate(2024, 5, 20);
+  ReadToday();
+  Keys("dump \"x\"");
+
+  BackupData();
+
+  EXPECT_TRUE(DumpShows(Prompt('A')));
+  EXPECT_EQ(FilesIn("A"), kFourSorted);
+  ExpectBooks(CurrentBooks(), "A:");
+  ExpectBooks(CurrentBooks());  // the books themselves are untouched
+  ExpectStamp("START.EXE", 2024, 5, 20);
+  EXPECT_TRUE(DumpShows(BackupDoneText()));
+  EXPECT_EQ(LastKey, 'x');
+  EXPECT_EQ(Bells(), 0);
+  EXPECT_EQ(EscKeysFed(), 0);
+  EXPECT_EQ(StackDepth, 0);
+}
+
+TEST_F(BackupTest, ReplacesAnOlderBackup) {
+  WriteBooks(OlderBooks(), "A:");
+  WriteFileBytes("A:NOTES.TXT", "the user's own");
+  Keys("Enter");
+
+  BackupData();
+
+  ExpectBooks(CurrentBooks(), "A:");
+  EXPECT_EQ(ReadFileBytes("A:NOTES.TXT"), "the user's own");
+  ExpectStamp("START.EXE", 2024, 3, 15);
+}
+
+// The diskette drive follows the current drive: A: when the books are on
+// C: or B:, B: when they are on A:.
+TEST_F(BackupTest, DiskettesDriveFollowsTheCurrentDrive) {
+  EXPECT_EQ(DisketteDrive(), 'A');
+
+  SetDriveDirectory('B', BooksDir());
+  EXPECT_EQ(CurrentDrive(), 'B');
+  EXPECT_EQ(DisketteDrive(), 'A');
+  SetDriveDirectory('B', BooksDir() + "/B");
+
+  SetDriveDirectory('A', BooksDir());
+  ASSERT_EQ(CurrentDrive(), 'A');
+  EXPECT_EQ(DisketteDrive(), 'B');
+  Keys("dump \"x\"");
+
+  BackupData();
+
+  EXPECT_TRUE(DumpShows(Prompt('B')));
+  EXPECT_EQ(FilesIn("B"), kFourSorted);
+  ExpectBooks(CurrentBooks(), "B:");
+  ExpectStamp("START.EXE", 2024, 3, 15);
+}
+
+TEST_F(BackupTest, DriveNotReadyShowsItsMessageAndAsksAgainUntilEsc) {
+  std::filesystem::remove_all(BooksDir() + "/A");
+  Keys("\"x\" \"y\" Esc");
+
+  BackupData();
+
+  EXPECT_EQ(DumpsShowing(DriveNotReadyText()), 2);
+  EXPECT_EQ(Bells(), 2);
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_FALSE(std::filesystem::exists(BooksDir() + "/A"));
+  ExpectStamp("START.EXE", 2020, 1, 2);
+  EXPECT_FALSE(DumpShows(BackupDoneText()));
+}
+
+TEST_F(BackupTest, EscAtThePromptCopiesNothing) {
+  Keys("Esc");
+
+  BackupData();
+
+  EXPECT_TRUE(FilesIn("A").empty());
+  ExpectStamp("START.EXE", 2020, 1, 2);
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_EQ(StackDepth, 0);
+}
+
+// A backup that fails part way leaves the previous backup whole, does not
+// stamp the launcher (the start-up reminder would take it for a backup) and
+// says that it was not completed.
+TEST_F(BackupTest, FailedCopyLeavesThePreviousBackupAndNoStamp) {
+  WriteBooks(OlderBooks(), "A:");
+  Keys("\"x\" Esc");
+  InjectFileFault(FileStep::Write, 3, 101);  // the third file's only write
+
+  BackupData();
+
+  ExpectBooks(OlderBooks(), "A:");
+  EXPECT_EQ(FilesIn("A"), kFourSorted);  // no temporaries left
+  ExpectStamp("START.EXE", 2020, 1, 2);
+  EXPECT_TRUE(DumpShows(BackupNotDoneText()));
+  EXPECT_FALSE(DumpShows(BackupDoneText()));
+  EXPECT_FALSE(KeysRanOut());
+}
+
+TEST_F(BackupTest, DisketteWithoutRoomForAllFourIsRefused) {
+  WriteBooks(OlderBooks(), "A:");
+  std::size_t bytes = 0;
+  for (std::string_view name : maint_test::kFour) bytes += CurrentBooks().Of(name).size();
+  InjectDiskFree('A', static_cast<int64_t>(bytes) - 1);
+  Keys("\"x\" dump \"y\"");
+
+  BackupData();
+
+  EXPECT_TRUE(DumpShows(NoRoomText("A:REMAINDER.DAT")));
+  ExpectBooks(OlderBooks(), "A:");
+  EXPECT_EQ(FilesIn("A"), kFourSorted);
+  ExpectStamp("START.EXE", 2020, 1, 2);
+  EXPECT_TRUE(DumpShows(BackupNotDoneText()));
+  EXPECT_FALSE(KeysRanOut());
+
+  InjectDiskFree('A', static_cast<int64_t>(bytes));
+  Keys("\"x\"");
+  BackupData();
+  ExpectBooks(CurrentBooks(), "A:");
+}
+
+// Before the first balance entry there is no REMAINDER.DAT: the backup is
+// whole without it, and an older balance file on the diskette goes, so a
+// restore cannot bring back a balance these books never had.
+TEST_F(BackupTest, FileTheBooksDoNotHaveIsNotBackedUp) {
+  std::filesystem::remove(PathOf("REMAINDER.DAT"));
+  WriteBooks(OlderBooks(), "A:");
+  Keys("\"x\"");
+
+  BackupData();
+
+  EXPECT_EQ(FilesIn("A"), (std::vector<std::string>{"INDEX.DAT", "MOVE.DAT", "OBJECT.LST"}));
+  EXPECT_TRUE(ReadFileBytes("A:MOVE.DAT") == CurrentBooks().move);
+  ExpectStamp("START.EXE", 2024, 3, 15);
+  EXPECT_TRUE(DumpShows(BackupDoneText()));
+  EXPECT_EQ(EscKeysFed(), 0);
+}
+
+TEST_F(BackupTest, MissingLauncherIsReportedAndTheBackupStands) {
+  std::filesystem::remove(PathOf("START.EXE"));
+  Keys("\"x\" Esc");
+
+  BackupData();
+
+  ExpectBooks(CurrentBooks(), "A:");
+  EXPECT_TRUE(DumpShows(BackupDoneText()));
+  EXPECT_FALSE(KeysRanOut());  // the Esc closed the "file not found" report
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Books for the maintenance tests: the four data files written from small
+// records, a launcher file with an old date stamp, and looks at the drive
+// folders.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/amounts/real48.h"
+#include "core/amounts/today.h"
+#include "core/store/index_file.h"
+#include "core/store/index_linking.h"
+#include "core/store/records.h"
+#include "platform/cp862.h"
+#include "platform/files.h"
+#include "screen/last_key.h"
+#include "screen/window_stack.h"
+#include "support/headless_fixture.h"
+
+namespace maint_test {
+
+inline MoveRecord Tx(int year, int month, int day, int category, double amount) {
+  MoveRecord r;
+  r.year = static_cast<uint16_t>(year);
+  r.month = static_cast<uint8_t>(month);
+  r.day = static_cast<uint8_t>(day);
+  SetDescription(r, "tx");
+  r.category = static_cast<uint8_t>(category);
+  r.amount = ToReal48(amount);
+  return r;
+}
+
+inline std::string MoveBytesOf(const std::vector<MoveRecord>& moves) {
+  std::string out;
+  for (const MoveRecord& r : moves) {
+    const MoveBytes b = EncodeMoveRecord(r);
+    out.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return out;
+}
+
+// INDEX.DAT of a base month, with an index change for its first month.
+inline std::string IndexBytesOf(int baseYear, int baseMonth, double firstChange) {
+  std::vector<Real48> changes(kIndexRecordCount);
+  changes[0] = ToReal48(firstChange);
+  std::vector<IndexRecord> records(kIndexRecordCount);
+  BuildIndexRecords(baseYear, baseMonth, 5, changes.data(), records.data());
+  std::string out(static_cast<std::size_t>(kIndexRecordCount) * kIndexRecordSize, '\0');
+  for (int m = 0; m < kIndexRecordCount; ++m)
+    EncodeIndexRecord(records[m], reinterpret_cast<uint8_t*>(out.data()) + m * kIndexRecordSize);
+  return out;
+}
+
+inline std::string CategoryBytesOf(std::string_view name5) {
+  std::string out;
+  for (int n = 0; n < kCategoryNameCount; ++n) {
+    uint8_t b[kObjectNameSize];
+    EncodeObjectName(n == 5 ? MakeObjectName(name5) : BlankCategoryName(), b);
+    out.append(reinterpret_cast<const char*>(b), kObjectNameSize);
+  }
+  return out;
+}
+
+inline std::string BalanceBytesOf(double balance, uint16_t count) {
+  RemainderRecord r;
+  r.balance = ToReal48(balance);
+  r.recordCount = count;
+  uint8_t b[kRemainderRecordSize];
+  EncodeRemainderRecord(r, b);
+  return std::string(reinterpret_cast<const char*>(b), kRemainderRecordSize);
+}
+
+// One consistent set of the four data files.
+struct Books {
+  std::string move, object, index, remainder;
+  const std::string& Of(std::string_view name) const {
+    if (name == "MOVE.DAT") return move;
+    if (name == "OBJECT.LST") return object;
+    if (name == "INDEX.DAT") return index;
+    return remainder;
+  }
+};
+
+// The books of today (two months of transactions since January 2024).
+inline Books CurrentBooks() {
+  return {MoveBytesOf({Tx(2024, 1, 3, 5, -10.0), Tx(2024, 2, 7, 6, 40.0), Tx(2024, 3, 9, 7, -2.5)}),
+          CategoryBytesOf("today"), IndexBytesOf(2024, 1, 0.5), BalanceBytesOf(100.0, 3)};
+}
+
+// An older set, as on a backup diskette.
+inline Books OlderBooks() {
+  return {MoveBytesOf({Tx(2024, 1, 3, 5, -10.0), Tx(2024, 1, 20, 9, -4.0)}),
+          CategoryBytesOf("older"), IndexBytesOf(2024, 1, 0.25), BalanceBytesOf(50.0, 2)};
+}
+
+inline constexpr std::string_view kFour[] = {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT",
+                                             "REMAINDER.DAT"};
+
+}  // namespace maint_test
+
+class MaintTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ResetWindowStack();
+    LastKey = ' ';
+    SetIndexLinked(true);
+    ReadToday();
+  }
+
+  void TearDown() override {
+    SetIndexLinked(true);
+    HeadlessTest::TearDown();
+  }
+
+  // Writes the four files under a drive prefix ("" for the books).
+  void WriteBooks(const maint_test::Books& b, std::string_view prefix = "") const {
+    for (std::string_view name : maint_test::kFour)
+      WriteFileBytes(std::string(prefix) + std::string(name), b.Of(name));
+  }
+
+  // Whether the four files under a prefix are exactly the set (INDEX.DAT
+  // left out when withIndex is false: a data refresh rewrites its totals).
+  void ExpectBooks(const maint_test::Books& b, std::string_view prefix = "",
+                   bool withIndex = true) const {
+    for (std::string_view name : maint_test::kFour) {
+      if (!withIndex && name == "INDEX.DAT") continue;
+      const std::string bytes = ReadFileBytes(std::string(prefix) + std::string(name));
+      EXPECT_TRUE(bytes == b.Of(name)) << prefix << name << ": " << bytes.size() << " bytes, "
+                                       << b.Of(name).size() << " expected";
+    }
+  }
+
+  // The launcher file, stamped long ago.
+  void WriteLauncher() const {
+    WriteFileBytes("START.EXE", "MZ launcher");
+    ASSERT_TRUE(SetFileStamp("START.EXE", 2020, 1, 2));
+  }
+
+  void ExpectStamp(std::string_view name, int year, int month, int day) const {
+    uint16_t y = 0;
+    uint8_t m = 0, d = 0;
+    ASSERT_TRUE(GetFileStamp(name, y, m, d));
+    EXPECT_EQ(y, year);
+    EXPECT_EQ(m, month);
+    EXPECT_EQ(d, day);
+  }
+
+  // The names in a folder of the books directory ("" the books, "A", "B").
+  std::vector<std::string> FilesIn(const std::string& folder) const {
+    std::vector<std::string> out;
+    const std::string dir = folder.empty() ? BooksDir() : BooksDir() + "/" + folder;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.is_regular_file()) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // Whether any dump shows the text on row 10.
+  bool DumpShows(std::string_view text) const {
+    for (const ScreenSnapshot& s : Dumps()) {
+      std::string row;
+      for (int c = 1; c <= 80; ++c) row += static_cast<char>(headless_test::SnapshotChar(s, 10, c));
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  int DumpsShowing(std::string_view text) const {
+    int n = 0;
+    for (const ScreenSnapshot& s : Dumps()) {
+      std::string row;
+      for (int c = 1; c <= 80; ++c) row += static_cast<char>(headless_test::SnapshotChar(s, 10, c));
+      if (row.find(text) != std::string::npos) ++n;
+    }
+    return n;
+  }
+};

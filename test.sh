@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: a normal build and
-# an address + undefined-behaviour sanitizer build.
+# an address + undefined-behaviour sanitizer build; then a short run of every
+# fuzz target (scripts/fuzz-smoke.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -15,3 +16,4 @@ for variant in normal sanitize; do
   echo "== $variant tests"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
+./scripts/fuzz-smoke.sh

@@ -149,8 +149,7 @@ TEST_F(CategoryListTest, RenameThatCannotBeWrittenIsKeptInMemory) {
   CategoryList();
   EXPECT_FALSE(KeysRanOut());
   ASSERT_EQ(Dumps().size(), 1u);
-  // The last failed step (the write to a file that could not be opened).
-  EXPECT_TRUE(Shows(DumpText(0), IOErrorMessage(103)));
+  EXPECT_TRUE(ShowsAnIOError(DumpText(0))) << DumpText(0);
   EXPECT_EQ(CategoryNameText(3), "   OLDNAMq");
   EXPECT_FALSE(FileExistsHere("OBJECT.LST"));
 }

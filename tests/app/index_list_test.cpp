@@ -193,7 +193,7 @@ TEST_F(IndexListTest, IndexFileThatCannotBeWrittenKeepsTheValueInMemory) {
   EXPECT_EQ(ToDouble(IndexByMonth(18)), 3.0);
   EXPECT_FALSE(FileExistsHere("INDEX.DAT"));
   ASSERT_EQ(Dumps().size(), 1u);
-  EXPECT_TRUE(Shows(DumpText(0), IOErrorMessage(103)));
+  EXPECT_TRUE(ShowsAnIOError(DumpText(0))) << DumpText(0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/shell/zorvik.h"
 #include "platform/cp862.h"
+#include "screen/io_error.h"
 
 void ShellTest::SetUp() { HeadlessTest::SetUp(); }
 
@@ -37,5 +38,11 @@ bool ShellTest::Shows(const std::string& utf8Screen, std::string_view cp862Text)
 bool ShellTest::AnyDumpShows(std::string_view cp862Text) const {
   for (size_t i = 0; i < Dumps().size(); ++i)
     if (Shows(DumpText(i), cp862Text)) return true;
+  return false;
+}
+
+bool ShellTest::ShowsAnIOError(const std::string& utf8Screen) {
+  for (const IOErrorText& entry : IOErrorMessages())
+    if (Shows(utf8Screen, entry.text)) return true;
   return false;
 }

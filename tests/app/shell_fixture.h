@@ -27,4 +27,6 @@ class ShellTest : public HeadlessTest {
   std::string DumpText(size_t i) const;
   bool AnyDumpShows(std::string_view cp862Text) const;
   static bool Shows(const std::string& utf8Screen, std::string_view cp862Text);
+  // Whether a screen shows the message of an I/O error report.
+  static bool ShowsAnIOError(const std::string& utf8Screen);
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/trans_fixture.h"
+#include "platform/files.h"
+#include "screen/io_error.h"
 
 namespace {
 
@@ -141,6 +143,52 @@ TEST_F(TransEntryTest, TheBalanceMovesWithNewAndChangedTransactions) {
   EXPECT_EQ(ToDouble(Moves()[10].amount), -40);
   EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
   EXPECT_EQ(Moves().size(), 51u);
+}
+
+}  // namespace
+
+namespace {
+
+class TransEntryKeysTest : public TransTest {};
+
+TEST_F(TransEntryKeysTest, AltPWithAnEmptyAmountCellPrintsAndKeepsTheAmount) {
+  Books({Tx(2024, 3, 1, 5, -7, "T0")});
+  // -40 in the expense cell, on to the income cell, Alt+P there: the range
+  // dialog (Esc leaves it), then Enter saves -40.
+  RunScreen(R"("d" Enter "5" Enter "40" Left Alt+P "0324" Esc Enter Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  const std::vector<MoveRecord> moves = Moves();
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(ToDouble(moves[1].amount), -40);
+  EXPECT_EQ(PrinterBytes(), "");
+}
+
+TEST_F(TransEntryKeysTest, AFullFileRefusesTheNewTransactionAndKeepsIt) {
+  std::string full;
+  const std::string one = trans_books::RecordBytes(Tx(2024, 3, 1, 5, -1, "x"));
+  for (int i = 0; i < kMaxTransactions; ++i) full += one;
+  Books({});
+  WriteFileBytes("MOVE.DAT", full);
+  WriteFileBytes("OBJTINDEX.DAT", std::string(kMaxTransactions, '\x05'));
+  RunScreen(R"("abc" Enter "5" Enter "9" Enter dump Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_EQ(ReadFileBytes("MOVE.DAT").size(), full.size());
+  EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT").size(), static_cast<size_t>(kMaxTransactions));
+  // The typed transaction stays in the new-entry row.
+  EXPECT_EQ(Cells(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(Cells(Dumps()[0], 21, 14, 10), "      9.00");
+}
+
+TEST_F(TransEntryKeysTest, AReadErrorWhileDrawingIsReportedOverTheList) {
+  Books({Tx(2024, 3, 1, 5, -7, "T0")});
+  InjectFileFault(FileStep::Read, 1, 100);
+  // The report waits for Esc over the drawn list; then the screen runs on.
+  RunScreen(R"(dump Esc Esc)");
+  InjectFileFault(FileStep::Read, 0, 0);
+  EXPECT_FALSE(KeysRanOut());
+  ASSERT_EQ(Dumps().size(), 1u);
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8(IOErrorMessage(100))), std::string::npos);
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8("תויפסכה תועונתה תמישר"_cp)), std::string::npos);
 }
 
 }  // namespace

@@ -189,3 +189,25 @@ TEST_F(TransStartMonthTest, TodaysMonthAMonthToComeAndAMonthBeforeTheBaseAreAske
 }
 
 }  // namespace
+
+namespace {
+
+class TransMonoTest : public TransTest {};
+
+TEST_F(TransMonoTest, TheBarInvertsItsRowAndMovingItRestoresTheRowLeft) {
+  SetMono(true);
+  Books(Numbered(20));
+  RunScreen("Up dump Up dump Enter Esc dump Esc");
+  EXPECT_FALSE(KeysRanOut());
+  ASSERT_EQ(Dumps().size(), 3u);
+  auto attr = [](const ScreenSnapshot& s, int row, int col) { return headless_test::SnapshotAttr(s, row, col); };
+  const uint8_t plain = attr(Dumps()[0], 20, 66);
+  EXPECT_EQ(attr(Dumps()[0], 20, 3), plain ^ 0x7F);
+  EXPECT_EQ(attr(Dumps()[1], 20, 3), plain);
+  EXPECT_EQ(attr(Dumps()[1], 19, 3), plain ^ 0x7F);
+  // A change started and dropped: the bar is back on its row, once.
+  EXPECT_EQ(attr(Dumps()[2], 19, 3), plain ^ 0x7F);
+  EXPECT_EQ(attr(Dumps()[2], 19, 65), plain ^ 0x7F);
+}
+
+}  // namespace

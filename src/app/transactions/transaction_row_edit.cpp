@@ -32,6 +32,10 @@ bool IsMovementKey(uint8_t key) {
          key == kKeyRight;
 }
 
+// Keys that leave a cell to do something else (print, a function key):
+// an empty cell left with them means no number, like a movement key.
+bool IsActionKey(uint8_t key) { return key == kKeyAltP || (key >= kKeyF1 && key <= kKeyF10); }
+
 // -|v|: an expense, whatever sign was typed.
 Real48 ExpenseOf(Real48 v) {
   Real48 r = AbsReal48(v);
@@ -93,7 +97,7 @@ uint8_t EditCategory(int row) {
       continue;
     }
     uint8_t chosen = static_cast<uint8_t>(v);
-    if (chosen == 0 && !IsMovementKey(key)) chosen = CategoryList();
+    if (chosen == 0 && !IsMovementKey(key) && !IsActionKey(key)) chosen = CategoryList();
     if (chosen != old && chosen != 0 && chosen <= kCategoryCount) {
       s.EditRecord.category = chosen;
       s.RecordChanged = true;
@@ -112,9 +116,10 @@ uint8_t EditAmount(int row, bool expense) {
   bool typedEmpty = true;
   Real48 v = EditNumberField(expense ? kExpenseX : kIncomeX, row, kAmountWidth, key, typedEmpty);
   if (expense) v = ExpenseOf(v);
-  // An empty cell left by moving on keeps the amount it had; Alt+F1 asks
-  // for help and changes nothing.
-  const bool keep = typedEmpty && IsZero(v) && (IsMovementKey(key) || key == kKeyEnter);
+  // An empty cell left by moving on (or to print, or with a function key)
+  // keeps the amount it had; Alt+F1 asks for help and changes nothing.
+  const bool keep =
+      typedEmpty && IsZero(v) && (IsMovementKey(key) || key == kKeyEnter || IsActionKey(key));
   if (!(v == old) && key != kKeyEsc && key != kKeyAltF1 && !keep) {
     s.EditRecord.amount = v;
     s.RecordChanged = true;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/trans_fixture.h"
+#include "platform/files.h"
 #include "screen/colours.h"
+#include "screen/io_error.h"
 
 namespace {
 
@@ -171,6 +173,39 @@ TEST_F(TransChangeTest, EscInTheNewEntryRowKeepsWhatWasTypedForTheNextVisit) {
   ResetTransactionScreenState();
   RunScreen(R"(dump Esc)");
   EXPECT_EQ(Cells(Dumps()[0], 21, 39, 27), std::string(27, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+class TransChangeFaultTest : public TransTest {};
+
+TEST_F(TransChangeFaultTest, AListedTransactionThatCannotBeReadIsNotChanged) {
+  const std::string before = trans_books::MoveFileBytes(Numbered(20, 2024, 2));
+  Books(Numbered(20, 2024, 2));
+  // The list's read is the first; the read of the row to change fails. The
+  // report waits for Esc, the change is not started: the bar waits on the
+  // row again, and Esc leaves the screen.
+  InjectFileFault(FileStep::Read, 2, 100);
+  RunScreen(R"(Up Enter dump Esc Esc)");
+  InjectFileFault(FileStep::Read, 0, 0);
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8(IOErrorMessage(100))), std::string::npos);
+  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), before);
+  EXPECT_FALSE(TransactionState.EditingExisting);
+}
+
+TEST_F(TransChangeFaultTest, AltF1ShowsHelpPage3) {
+  Books(Numbered(3));
+  std::string help;
+  for (int page = 0; page < 5; ++page)
+    for (int line = 1; line <= 21; ++line) help += "PAGE " + std::to_string(page) + " LINE " + std::to_string(line) + "\r\n";
+  WriteFileBytes("HELP.DOC", help);
+  RunScreen(R"(Alt+F1 dump Esc Up Alt+F1 dump Esc Esc)");
+  EXPECT_FALSE(KeysRanOut());
+  ASSERT_EQ(Dumps().size(), 2u);
+  for (const ScreenSnapshot& s : Dumps()) EXPECT_NE(headless_test::SnapshotUtf8(s).find("PAGE 3 LINE 1"), std::string::npos);
 }
 
 }  // namespace

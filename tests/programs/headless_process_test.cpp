@@ -37,6 +37,12 @@ class ProgramRunTest : public ::testing::Test {
 
 const std::string kZorvik = ZORVIK_BIN;
 
+size_t Utf8Length(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 size_t Lines(const std::string& text) {
   size_t n = 0;
   for (char c : text) n += c == '\n';
@@ -50,16 +56,25 @@ TEST_F(ProgramRunTest, ScriptThatRunsOutEndsWithStatus3AndAppendsTheFinalScreen)
   EXPECT_EQ(Run(kZorvik + " --keys k --screen s.txt --attrs"), 3);
   std::string s = Read("s.txt");
   ASSERT_EQ(Lines(s), 3u * 50);  // two dumps and the final screen
-  // Each dump: 25 lines of 80 characters, then 25 of 160 hex digits.
-  size_t first = s.find('\n');
-  EXPECT_EQ(first, 80u);  // blanks are one byte each in UTF-8
-  std::string attrLine = s.substr(25 * 81, 161);
-  EXPECT_EQ(attrLine.size(), 161u);
-  EXPECT_EQ(attrLine.find_first_not_of("0123456789abcdef"), 160u);
+  // Each dump: 25 lines of 80 characters (UTF-8), then 25 of 160 hex digits.
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = s.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(s.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 150u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if ((i / 25) % 2 == 0) {
+      EXPECT_EQ(Utf8Length(lines[i]), 80u) << "line " << i;
+    } else {
+      EXPECT_EQ(lines[i].size(), 160u) << "line " << i;
+      EXPECT_EQ(lines[i].find_first_not_of("0123456789abcdef"), std::string::npos) << "line " << i;
+    }
+  }
 }
 
 TEST_F(ProgramRunTest, ProgramsOwnExitAndBadScripts) {
-  Put("esc", "Esc");
+  // A first start: the introduction, the report of the missing START.EXE,
+  // then the main menu, left with Esc and a yes.
+  Put("esc", "Space Esc Esc \"F\"");
   EXPECT_EQ(Run(kZorvik + " --keys esc --screen s.txt"), 0);
   EXPECT_EQ(Lines(Read("s.txt")), 25u);
   Put("bad", "Esc\n  \"open");
@@ -68,7 +83,7 @@ TEST_F(ProgramRunTest, ProgramsOwnExitAndBadScripts) {
   EXPECT_EQ(Run(kZorvik + " --keys missing.keys"), 2);
   EXPECT_EQ(Run(kZorvik + " --no-such-option"), 2);
   EXPECT_EQ(Lines(Read("err.txt")), 1u);
-  EXPECT_EQ(Run("sh -c 'echo Esc | " + kZorvik + " --keys -'"), 0);
+  EXPECT_EQ(Run("sh -c 'cat esc | " + kZorvik + " --keys -'"), 0);
 }
 
 TEST_F(ProgramRunTest, HelpAndVersion) {

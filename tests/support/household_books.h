@@ -1,0 +1,63 @@
+// The books of a real household over twenty years, for the scale figures
+// and the comparison with other book-keeping tools: salaries and bills on
+// their days, everyday shopping spread over every day, 60 named categories
+// (Hebrew, CP862, visual order), monthly index changes and amounts that
+// rise with them, a balance entered after the first year. Built on the
+// books generator's types and file writers; the month sums are stored by
+// the data store itself, so they are right by construction.
+//
+// Also the same books as a plain-text journal that ledger and hledger read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/store/records.h"
+#include "support/books_generator.h"
+
+struct HouseholdSpec {
+  uint32_t seed = 1;
+  // Today's date: the base month (INDEX.DAT created) is 240 months before
+  // today's month, so today's month is the last month of the tables.
+  int todayYear = 2025;
+  int todayMonth = 6;
+  int todayDay = 15;
+  int creationDay = 12;           // the day INDEX.DAT was created
+  int transactions = kMaxTransactions;
+  // The last past months left without stored sums, as after a pause of
+  // that many months: the program's start-up catches them up.
+  int unstoredMonths = 0;
+};
+
+inline constexpr int kHouseholdCategories = 60;
+inline constexpr int kHouseholdMonths = 240;  // base month .. the month before today's
+
+// The books, in date order, with index values, names and balance; no sums
+// stored (books.sums empty, every month's totals zero).
+GeneratedBooks GenerateHouseholdBooks(const HouseholdSpec& spec);
+
+// Generates the books, writes them into the existing directory `dir` and
+// stores the sums of every past month except the last spec.unstoredMonths
+// through the data store (which is pointed at `dir`, with today's date
+// from the spec). False with a reason when something cannot be written.
+bool MakeHouseholdBooks(const HouseholdSpec& spec, const std::string& dir, std::string& error);
+
+// A text in visual order turned into reading order and back (the same
+// operation both ways): the characters reversed, except that runs of
+// digits and Latin letters (with / . : , - inside them) keep their order.
+std::string SwapTextOrder(std::string_view cp862Text);
+
+// The transactions as a ledger journal (also read by hledger): one entry a
+// transaction, "expenses:<category>" for an expense and "income:<category>"
+// for an income (the way the program splits each category's sums), the
+// other side "assets:bank"; category names and descriptions in UTF-8 and
+// reading order; amounts with two decimals. A transaction without a
+// category goes to "expenses:none" / "income:none".
+std::string LedgerJournal(const std::vector<MoveRecord>& moves,
+                          const std::array<ObjectName, kCategoryNameCount>& names);
+// The same from the files of a books directory (MOVE.DAT, OBJECT.LST);
+// false when they cannot be read whole.
+bool LedgerJournalOfBooks(const std::string& dir, std::string& journal);

@@ -93,14 +93,25 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
   const YearMonth ym = MonthOfNumber(m, BaseMonth());
   if (writeCalendarMonth) SetCalendarMonth(m, static_cast<uint16_t>(ym.year), static_cast<uint8_t>(ym.month));
 
-  // The record as the tables know it, in case it cannot be read.
+  // The record as the tables know it, for a file too short to hold it.
   std::array<uint8_t, kIndexRecordSize> bytes{};
   EncodeIndexRecord(MonthRecord(m), bytes.data());
   BeginCriticalWrite();
   DosFile f;
   Assign(f, kIndexFile);
   Reset(f, kIndexRecordSize);
-  if (SeekTo(f, m)) ReadRecords(f, bytes.data(), 1);
+  bool writable = false;
+  if (SeekTo(f, m)) {
+    // A record that is there but cannot be read is not written over: the
+    // tables do not hold all of it (record 0's creation day).
+    const int pending = IOResult();
+    uint16_t done = 0;
+    BlockRead(f, bytes.data(), 1, &done);
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : pending);
+    writable = done == 1 || (code == 0 && RecordsIn(f) <= m);
+    if (done != 1 && code == 0) SetIOResult(100);  // read past the end
+  }
   IndexRecord r = DecodeIndexRecord(bytes.data());
   r.indexChange = value;
   if (writeCalendarMonth) {
@@ -108,7 +119,7 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
     r.month = static_cast<uint8_t>(ym.month);
   }
   EncodeIndexRecord(r, bytes.data());
-  if (SeekTo(f, m)) WriteChecked(f, bytes.data(), 1);
+  if (writable && SeekTo(f, m)) WriteChecked(f, bytes.data(), 1);
   CloseFile(f);
   EndCriticalWrite();
   EndStoreOperation();

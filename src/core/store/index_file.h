@@ -32,8 +32,10 @@ void BuildIndexRecords(int baseYear, int baseMonth, int creationDay, const Real4
 // field of record m of INDEX.DAT (read, changed, written back). With
 // writeCalendarMonth the record's year and month are set too, to the
 // calendar month m months after the base month (the quick entry of last
-// month's index). Reports its I/O result. Returns false (and changes
-// nothing) for a month outside the tables.
+// month's index). A record that is in the file but cannot be read is not
+// written (IndexByMonth keeps the value for the run). Reports its I/O
+// result. Returns false (and changes nothing) for a month outside the
+// tables.
 bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth);
 
 // Whether the month table can be used: its base month is a month 1..12.

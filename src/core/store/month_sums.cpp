@@ -62,7 +62,7 @@ void EncodeFillerIndexRecord(int m, uint8_t* out) {
 
 }  // namespace
 
-void CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income) {
+bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income) {
   const int m = MonthNumberOf(year, month);
   const int32_t s = LastRecordBefore(m);
   const int32_t start = s == 0 ? 0 : s + 1;
@@ -75,9 +75,13 @@ void CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
   std::array<double, kCategoryCount> categoryIncome{};
   int32_t last = s;
   int counter = 1;
+  bool whole = true;
   for (int32_t pos = start; pos < end; ++pos) {
     const uint8_t* p = MoveRecordAt(reader, pos);
-    if (p == nullptr) break;  // unreadable: reported, the count ends here
+    if (p == nullptr) {
+      whole = false;  // unreadable: reported, the count ends here
+      break;
+    }
     if (LoadU16(p) == year && p[2] == month) {
       const double amount = ToDouble(LoadReal48(p + 33));
       const int category = p[32];
@@ -105,6 +109,7 @@ void CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
   }
   SetCategorySumsNow(sums);
   if (IsTableMonth(m)) SetMonthLastRecord(m, last);
+  return whole;
 }
 
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
@@ -119,6 +124,9 @@ void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
 }
 
 void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
+  // Sums counted from a MOVE.DAT that cannot be read would be wrong: such
+  // months keep what is stored.
+  if (reader != nullptr && !reader->open) return;
   std::vector<int> months;
   for (int m : requested)
     if (IsTableMonth(m) && (months.empty() || m > months.back())) months.push_back(m);
@@ -127,17 +135,30 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
   const YearMonth base = BaseMonth();
   std::vector<uint8_t> indexBytes(months.size() * kIndexRecordSize);
   std::vector<uint8_t> sumBytes(months.size() * kObjectSumRecordSize);
+  // Every month is counted before anything is stored: when one cannot be
+  // counted whole, none is stored and the tables stay as they were.
+  std::vector<Real48> expenses(months.size()), incomes(months.size());
+  std::vector<int32_t> lastBefore(months.size());
+  for (size_t i = 0; i < months.size(); ++i) {
+    const int m = months[i];
+    const YearMonth ym = MonthOfNumber(m, base);
+    expenses[i] = ExpenseByMonth(m);
+    incomes[i] = IncomeByMonth(m);
+    lastBefore[i] = MonthLastRecord(m);
+    if (reader == nullptr) {
+      SetCategorySumsNow(ObjectSumRecord{});
+    } else if (!CountMonth(*reader, ym.year, ym.month, expenses[i], incomes[i])) {
+      for (size_t j = 0; j <= i; ++j) SetMonthLastRecord(months[j], lastBefore[j]);
+      return;
+    }
+    EncodeObjectSumRecord(CategorySumsNow(), sumBytes.data() + i * kObjectSumRecordSize);
+  }
   for (size_t i = 0; i < months.size(); ++i) {
     const int m = months[i];
     const YearMonth ym = MonthOfNumber(m, base);
     SetCalendarMonth(m, static_cast<uint16_t>(ym.year), static_cast<uint8_t>(ym.month));
-    Real48 expense = ExpenseByMonth(m);
-    Real48 income = IncomeByMonth(m);
-    if (reader != nullptr && reader->open) CountMonth(*reader, ym.year, ym.month, expense, income);
-    else SetCategorySumsNow(ObjectSumRecord{});
-    SetMonthTotals(m, expense, income);
+    SetMonthTotals(m, expenses[i], incomes[i]);
     EncodeIndexRecord(MonthRecord(m), indexBytes.data() + i * kIndexRecordSize);
-    EncodeObjectSumRecord(CategorySumsNow(), sumBytes.data() + i * kObjectSumRecordSize);
   }
 
   BeginCriticalWrite();

@@ -33,9 +33,13 @@ void CatchUpMonthSums();
 
 // ---- for the store's own operations; nothing is reported ----
 
-// CurrentMonthSums on an open reader.
-void CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income);
+// CurrentMonthSums on an open reader. False when a record of MOVE.DAT could
+// not be read (the sums then hold only what came before it).
+bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income);
 // StoreMonthSums of each month in `months` (rising), reading from `reader`
 // (null when MOVE.DAT does not exist); INDEX.DAT and OBJECTSUM.DAT are each
-// opened once and written in runs of consecutive months.
+// opened once and written in runs of consecutive months. When a month
+// cannot be counted whole (MOVE.DAT there but not open, or a record that
+// cannot be read), nothing is stored: the stored sums and the tables stay
+// as they were.
 void StoreMonths(MoveReader* reader, const std::vector<int>& months);

@@ -26,6 +26,18 @@ constexpr std::string_view kRebuilt = ".תועונתה ץבוקמ שדחמ הנ�
 
 void Refuse(std::string_view text) { MessageBox(10, kSingleFrame, 3, 1, text); }
 
+// The month tables from INDEX.DAT's records, as LoadIndexFile fills them.
+void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) {
+  ClearMonthTables();
+  for (int m = 0; m < kIndexRecordCount; ++m) {
+    const IndexRecord& r = records[m];
+    SetCalendarMonth(m, m == 0 ? static_cast<uint16_t>(BaseYearOf(r.year)) : r.year, r.month);
+    SetIndexByMonth(m, r.indexChange);
+    SetMonthTotals(m, r.expenseTotal, r.incomeTotal);
+    SetMonthLastRecord(m, r.lastRecord);
+  }
+}
+
 }  // namespace
 
 std::string_view NoMoveFileText() { return kNoMoveFile; }
@@ -97,6 +109,15 @@ bool RefreshData() {
   BeginCriticalWrite();
   MoveReader reader;
   OpenMoveReader(reader, kWholeFile);
+  // Everything is rebuilt from MOVE.DAT: when it cannot be read whole,
+  // nothing is rebuilt and the derived files stay as they are.
+  const int32_t readable = std::min(reader.count, kWholeFile);
+  if (!reader.open || (readable > 0 && (MoveRecordAt(reader, 0) == nullptr || reader.blockCount < readable))) {
+    CloseMoveReader(reader);
+    EndCriticalWrite();
+    EndStoreOperation();
+    return false;
+  }
   RebuildCategoryIndex(&reader);
 
   // INDEX.DAT anew: written over in place (its 241 records take the place
@@ -113,7 +134,9 @@ bool RefreshData() {
   CloseFile(index);
 
   ReadToday();
-  LoadIndexFileQuiet();
+  // The month table as just written, not read back: a read that failed
+  // would leave it empty, and every month stored after it wrong.
+  LoadMonthTables(records);
   std::vector<int> months;
   const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
   for (int m = 0; m <= last; ++m) months.push_back(m);
@@ -130,7 +153,6 @@ bool RefreshData() {
     CloseFile(sums);
   }
 
-  LoadIndexFileQuiet();
   LoadCategoryNamesQuiet();
   EndCriticalWrite();
   EndStoreOperation();

@@ -13,9 +13,11 @@
 // base month is damaged. Otherwise: OBJTINDEX.DAT is written anew from
 // MOVE.DAT; INDEX.DAT is written anew for its base month and creation day,
 // keeping every entered index value, with zero totals; today's date is read
-// again; the month table is loaded, every past month's sums are stored,
-// and the month table and category names are loaded again. The I/O result
-// is reported once. Returns whether the refresh ran; the caller then resets
+// again; the month table is set from the records written (not read back),
+// every past month's sums are stored, and the category names are loaded
+// again. A MOVE.DAT that cannot be read whole stops the refresh before
+// anything is written. The I/O result is reported once. Returns whether the
+// refresh ran; the caller then resets
 // its own state (chosen category, the category table's page, the summary
 // range from the base month to today's month).
 bool RefreshData();

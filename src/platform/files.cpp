@@ -47,8 +47,11 @@ int gFaultAt = 0;  // 0 = off
 int gFaultCode = 0;
 int64_t gFreeOverride[3] = {-1, -1, -1};  // drives A:, B:, C:
 
+FileStepObserver gObserver = nullptr;
+
 // Counts a step; true (with the pending result set) when it is to fail.
-bool Step(FileStep kind) {
+bool Step(FileStep kind, std::string_view dosName, bool writing) {
+  if (gObserver) gObserver(kind, dosName, writing);
   ++gCounted[static_cast<int>(kind)];
   ++gCounted[static_cast<int>(FileStep::Any)];
   if (gFaultAt == 0) return false;
@@ -348,7 +351,7 @@ void Reset(DosFile& f, uint16_t recordSize) {
   f.isText = false;
   f.recordSize = RecordSize(recordSize);
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, false)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
   f.fd = OpenExisting(r, false);
@@ -360,7 +363,7 @@ void Rewrite(DosFile& f, uint16_t recordSize) {
   f.isText = false;
   f.recordSize = RecordSize(recordSize);
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, true)) return;
   Resolved r = Resolve(f.dosName);
   bool created = false;
   f.fd = OpenCreate(r, O_RDWR, created);
@@ -372,7 +375,7 @@ void Rewrite(DosFile& f, uint16_t recordSize) {
 
 void Close(DosFile& f) {
   if (!CheckOpen(f)) return;
-  if (Step(FileStep::Close)) {
+  if (Step(FileStep::Close, f.dosName, f.written)) {
     // The handle is released all the same: a failed close leaves no file open.
     CloseQuietly(f);
     return;
@@ -390,7 +393,7 @@ void Close(DosFile& f) {
 
 void Seek(DosFile& f, int32_t record) {
   if (!CheckOpen(f)) return;
-  if (Step(FileStep::Seek)) return;
+  if (Step(FileStep::Seek, f.dosName, false)) return;
   if (record < 0) return Fail(kReadError);
   off_t at = static_cast<off_t>(record) * f.recordSize;
   if (lseek(f.fd, at, SEEK_SET) < 0) FailErrno(false);
@@ -433,7 +436,7 @@ bool Eof(DosFile& f) {
 void ReadRecords(DosFile& f, void* buffer, uint16_t count) {
   if (!CheckOpen(f)) return;
   if (f.textOutput) return Fail(kNotOpenForInput);
-  if (Step(FileStep::Read)) return;
+  if (Step(FileStep::Read, f.dosName, false)) return;
   size_t want = static_cast<size_t>(count) * f.recordSize;
   ssize_t got = ReadFully(f.fd, buffer, want);
   if (got < 0) return FailErrno(false);
@@ -448,7 +451,7 @@ void ReadRecords(DosFile& f, void* buffer, uint16_t count) {
 void WriteRecords(DosFile& f, const void* buffer, uint16_t count) {
   if (!CheckOpen(f)) return;
   if (f.isText && !f.textOutput) return Fail(kNotOpenForOutput);
-  if (Step(FileStep::Write)) return;
+  if (Step(FileStep::Write, f.dosName, true)) return;
   f.written = true;
   int code = WriteFully(f.fd, buffer, static_cast<size_t>(count) * f.recordSize);
   if (code) Fail(code);
@@ -458,7 +461,7 @@ void BlockRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done) {
   if (done) *done = 0;
   if (!CheckOpen(f)) return;
   if (f.textOutput) return Fail(kNotOpenForInput);
-  if (Step(FileStep::Read)) return;
+  if (Step(FileStep::Read, f.dosName, false)) return;
   size_t want = static_cast<size_t>(count) * f.recordSize;
   ssize_t got = ReadFully(f.fd, buffer, want);
   if (got < 0) return FailErrno(false);
@@ -473,7 +476,7 @@ void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done) 
   if (done) *done = 0;
   if (!CheckOpen(f)) return;
   if (f.isText && !f.textOutput) return Fail(kNotOpenForOutput);
-  if (Step(FileStep::Write)) return;
+  if (Step(FileStep::Write, f.dosName, true)) return;
   f.written = true;
   size_t want = static_cast<size_t>(count) * f.recordSize;
   size_t put = 0;
@@ -496,7 +499,7 @@ void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done) 
 
 void Truncate(DosFile& f) {
   if (!CheckOpen(f)) return;
-  if (Step(FileStep::Write)) return;
+  if (Step(FileStep::Write, f.dosName, true)) return;
   off_t at = lseek(f.fd, 0, SEEK_CUR);
   f.written = true;
   if (at < 0 || ftruncate(f.fd, at) != 0) {
@@ -507,7 +510,7 @@ void Truncate(DosFile& f) {
 
 void Erase(DosFile& f) {
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, true)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code) return Fail(r.code);
   if (!r.exists) return Fail(kNoSuchFile);
@@ -517,7 +520,7 @@ void Erase(DosFile& f) {
 
 void Rename(DosFile& f, std::string_view newDosName) {
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, true)) return;
   Resolved from = Resolve(f.dosName);
   Resolved to = Resolve(newDosName);
   if (from.code) return Fail(from.code);
@@ -538,7 +541,7 @@ void ResetText(DosFile& f) {
   f.isText = true;
   f.recordSize = 1;
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, false)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
   int fd = OpenExisting(r, true);
@@ -568,7 +571,7 @@ void RewriteText(DosFile& f) {
   f.isText = true;
   f.recordSize = 1;
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, true)) return;
   Resolved r = Resolve(f.dosName);
   bool created = false;
   f.fd = OpenCreate(r, O_WRONLY, created);
@@ -585,7 +588,7 @@ void AppendText(DosFile& f) {
   f.isText = true;
   f.recordSize = 1;
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open)) return;
+  if (Step(FileStep::Open, f.dosName, true)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
   if (r.code) return Fail(r.code);
@@ -611,7 +614,7 @@ bool ReadLine(DosFile& f, std::string& line) {
     Fail(kNotOpenForInput);
     return false;
   }
-  if (Step(FileStep::Read)) return false;
+  if (Step(FileStep::Read, f.dosName, false)) return false;
   const std::string& b = f.textBuffer;
   if (f.textPos >= b.size()) {
     f.textEof = true;
@@ -638,7 +641,7 @@ bool EofText(DosFile& f) {
 void WriteText(DosFile& f, std::string_view bytes) {
   if (!CheckOpen(f)) return;
   if (!f.textOutput) return Fail(kNotOpenForOutput);
-  if (Step(FileStep::Write)) return;
+  if (Step(FileStep::Write, f.dosName, true)) return;
   f.written = true;
   int code = WriteFully(f.fd, bytes.data(), bytes.size());
   if (code) Fail(code);
@@ -653,7 +656,7 @@ void WriteTextLine(DosFile& f, std::string_view bytes) {
 // ---- stamps, drives ----
 
 bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day) {
-  if (Step(FileStep::Open)) return false;
+  if (Step(FileStep::Open, dosName, false)) return false;
   Resolved r = Resolve(dosName);
   if (r.code) {
     Fail(r.code);
@@ -678,7 +681,7 @@ bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint
 }
 
 bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_t day) {
-  if (Step(FileStep::Write)) return false;
+  if (Step(FileStep::Write, dosName, true)) return false;
   if (!DaysValid(year, month, day)) {
     Fail(kAccessDenied);
     return false;
@@ -778,8 +781,11 @@ void ResetFileSteps() {
   for (int& c : gCounted) c = 0;
 }
 
+void SetFileStepObserver(FileStepObserver observer) { gObserver = observer; }
+
 void ResetFiles() {
   gIOResult = 0;
+  gObserver = nullptr;
   gFaultAt = 0;
   gFaultCode = 0;
   gFaultStep = FileStep::Any;

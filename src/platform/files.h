@@ -118,6 +118,12 @@ void InjectDiskFree(char drive, int64_t bytes);
 int FileStepsCounted(FileStep step);
 void ResetFileSteps();
 
+// Called at every counted step before it is carried out (tests): the kind
+// of step, the file's DOS name, and whether the step writes (a create, a
+// write, an erase, a rename, a stamp, or the close of a file written to).
+using FileStepObserver = void (*)(FileStep kind, std::string_view dosName, bool writing);
+void SetFileStepObserver(FileStepObserver observer);  // null: none
+
 // The DOS code for a Linux errno, for a step that reads (or opens) or writes.
 int DosErrorOf(int linuxErrno, bool writing);
 

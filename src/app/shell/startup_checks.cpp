@@ -8,9 +8,12 @@
 #include "platform/keyboard.h"
 #include "screen/file_exists.h"
 #include "screen/frame.h"
+#include "screen/io_error.h"
 #include "screen/message_box.h"
 
 namespace {
+
+constexpr int kReadError = 100;  // also a file that ends early
 
 // Shows a message until a key is pressed, and takes the key.
 void ShowUntilKey(std::string_view text) {
@@ -33,7 +36,14 @@ bool FileMissing(std::string_view name) {
 
 bool TodayFitsMonthTable() {
   LoadIndexFileQuiet();
-  IOResult();  // a short or unreadable file shows as a damaged month table below
+  // A short or unreadable file shows as a damaged month table below; a file
+  // that cannot be reached at all (a drive not ready, no access) is no
+  // damage: its failure is reported instead, and the program stops.
+  const int code = IOResult();
+  if (!MonthTableValid() && code != 0 && code != kReadError) {
+    ReportIOError(code, 10, 10, 1);
+    return false;
+  }
   std::string_view text;
   if (!MonthTableValid()) {
     text = IndexFileDamagedText();

@@ -12,7 +12,9 @@ bool FileMissing(std::string_view name);
 // entry in it (the base month up to 240 months after it; a damaged or empty
 // INDEX.DAT has no base month). When it has not, shows why (row 10, single
 // frame, beep), waits for a key, reads it and returns false: nothing may be
-// counted or stored for such a month. Writes nothing.
+// counted or stored for such a month. An INDEX.DAT that cannot be opened or
+// read for another reason than its end has its I/O error reported instead
+// (it is not damaged), and false is returned. Writes nothing.
 bool TodayFitsMonthTable();
 
 // Brings MOVE.DAT and OBJTINDEX.DAT into step (CheckTransactionFiles) and,

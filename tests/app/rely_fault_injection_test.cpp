@@ -11,8 +11,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -21,8 +23,11 @@
 
 #include "app/categories/category_list.h"
 #include "app/index/index_list.h"
+#include "app/maintenance/backup_restore.h"
+#include "app/maintenance/system_diskette.h"
 #include "app/shell/update_balance.h"
 #include "app/shell/zorvik.h"
+#include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
@@ -72,6 +77,24 @@ void NoteStep(FileStep kind, std::string_view dosName, bool writing) {
 
 class RelyFaultTest : public HeadlessTest {
  protected:
+  // The books live in memory when the system has a tmpfs: every run syncs
+  // its files, thousands of runs.
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    savedTmp_ = tmp ? tmp : "";
+    hadTmp_ = tmp != nullptr;
+    if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+    HeadlessTest::SetUp();
+    DumpDelays(true);  // timed messages are seen too
+  }
+  void TearDown() override {
+    HeadlessTest::TearDown();
+    if (hadTmp_) setenv("TMPDIR", savedTmp_.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+  std::string savedTmp_;
+  bool hadTmp_ = false;
+
   // Every regular file of the books directory and its drive folders, but the
   // printer's.
   FileSet Files() const {
@@ -102,6 +125,7 @@ class RelyFaultTest : public HeadlessTest {
     ResetWindowStack();
     ReadToday();
     SetIndexLinked(true);
+    ResetTransactionScreenState();
     if (!op.wholeProgram) {
       ClearCategoryNames();
       LoadCategoryNames();
@@ -185,6 +209,12 @@ class RelyFaultTest : public HeadlessTest {
     return true;
   }
 
+  static bool IsCopyLeftover(const std::string& name) { return name.find(".$$") != std::string::npos; }
+  static FileSet WithoutLeftovers(FileSet files) {
+    std::erase_if(files, [](const auto& entry) { return IsCopyLeftover(entry.first); });
+    return files;
+  }
+
   // Where two versions of a file part, for messages.
   static std::string Difference(const std::string& x, const std::string& y) {
     size_t i = 0;
@@ -203,6 +233,9 @@ class RelyFaultTest : public HeadlessTest {
     for (const auto& [name, unused] : names) {
       // A torn OBJTINDEX.DAT is put right by the start-up check (below).
       if (name == "OBJTINDEX.DAT") continue;
+      // A copy's temporary file or the old file set aside (".$$N", ".$$O"),
+      // left when removing it failed, is removed by the next copy.
+      if (IsCopyLeftover(name)) continue;
       const auto b = before.find(name), a = after.find(name), n = now.find(name);
       bool same = (n == now.end() && (b == before.end() || a == after.end())) ||
                   (n != now.end() && ((b != before.end() && b->second == n->second) ||
@@ -240,6 +273,7 @@ class RelyFaultTest : public HeadlessTest {
     ASSERT_GT(counted[static_cast<int>(FileStep::Any)], 0) << op.name << " touches no file";
     EXPECT_FALSE(Reported(101) || Reported(150) || Reported(152) || Reported(100)) << "a clean run reports";
     EXPECT_TRUE(before != after) << op.name << " writes nothing";
+    EXPECT_TRUE(WithoutLeftovers(after) == after) << op.name << " leaves temporary files";
     const char* const kindNames[] = {"open", "read", "write", "seek", "close"};
     for (int kind = 0; kind < kKinds - 1; ++kind) {
       for (int n = 1; n <= counted[kind]; ++n) {
@@ -252,12 +286,17 @@ class RelyFaultTest : public HeadlessTest {
           // A failed open or close of a file that is not written (the screen
           // kit's FileExists looking for a file) is no failure of the
           // operation when it did no harm.
-          const bool harmless = (kind == static_cast<int>(FileStep::Open) || kind == static_cast<int>(FileStep::Close)) &&
-                                !step.writing && Files() == after;
-          // An INDEX.DAT that ends early or cannot be read stops the start-up
-          // with the message that it is damaged.
-          const bool damaged = op.wholeProgram && code == 100 && Shows(IndexFileDamagedText());
-          EXPECT_TRUE(Reported(code) || harmless || damaged) << "no message";
+          // So is a failed removal of what a copy left behind.
+          const bool harmless =
+              ((kind == static_cast<int>(FileStep::Open) || kind == static_cast<int>(FileStep::Close)) &&
+               !step.writing && Files() == after) ||
+              (IsCopyLeftover(step.file) && WithoutLeftovers(Files()) == after);
+          // The program's own words for some failures: an INDEX.DAT that
+          // ends early or cannot be read is damaged; a diskette on which
+          // MOVE.DAT cannot be found holds no backup.
+          const bool ownWords = (op.wholeProgram && code == 100 && Shows(IndexFileDamagedText())) ||
+                                (step.file == "A:MOVE.DAT" && Shows(NotBackupDisketteText()));
+          EXPECT_TRUE(Reported(code) || harmless || ownWords) << "no message";
           ExpectBeforeOrAfter(before, after);
           if (HasFailure()) return;  // the first faulty step is enough to look into
         }
@@ -281,6 +320,25 @@ class RelyFaultTest : public HeadlessTest {
   int steps_[kKinds] = {};
 
  public:
+  // A backup on the diskette in A: of other, older books.
+  void WriteBackupOfOtherBooks() {
+    BooksSpec spec = SmallBooks();
+    spec.seed = 99;
+    spec.transactions = 25;
+    spec.todayMonth = 1;
+    const GeneratedBooks books = GenerateBooks(spec);
+    WriteFileBytes("A:MOVE.DAT", MoveFileBytes(books.moves));
+    WriteFileBytes("A:OBJECT.LST", CategoryFileBytes(books.names));
+    WriteFileBytes("A:INDEX.DAT", IndexFileBytes(books.index));
+    WriteFileBytes("A:REMAINDER.DAT", BalanceFileBytes(books.balance));
+  }
+  // The program files a system diskette takes, and an AUTOEXEC.BAT.
+  void WriteProgramFiles() {
+    WriteFileBytes("ZORVIK.EXE", std::string(40000, 'Z'));
+    WriteFileBytes("HELP.DOC", "HELP\r\n");
+    WriteFileBytes("AUTOEXEC.BAT", "START\r\n");
+  }
+
   // Doubles the amount of the first transaction of a month in MOVE.DAT.
   void ChangeFirstTransactionOf(int year, int month) {
     std::string moves = ReadFileBytes("MOVE.DAT");
@@ -323,6 +381,38 @@ TEST_F(RelyFaultTest, StoreMonthSums) {
 
 TEST_F(RelyFaultTest, Refresh) {
   ExerciseEveryStep({"refresh", {}, [] { RefreshData(); }, false, SmallBooks(), {}});
+}
+
+TEST_F(RelyFaultTest, SaveNewTransaction) {
+  ExerciseEveryStep({"save new", {"\"abc\"", "Enter", "\"5\"", "Enter", "\"120.5\"", "Enter", "Esc"},
+                     [] { TransactionScreen(); }, false, SmallBooks(), {}});
+}
+
+// A transaction of a past month changes: its month's sums are stored again.
+TEST_F(RelyFaultTest, SaveChangedTransaction) {
+  std::vector<std::string> keys(10, "Up");
+  for (const char* k : {"Enter", "\"a\"", "Enter", "\"5\"", "Enter", "\"77\"", "Enter", "Esc"}) keys.push_back(k);
+  ExerciseEveryStep({"save change", keys, [] { TransactionScreen(); }, false, SmallBooks(), {}});
+}
+
+TEST_F(RelyFaultTest, Backup) {
+  ExerciseEveryStep({"backup", {"Enter"}, [] { BackupData(); }, false, SmallBooks(), {}});
+}
+
+// The diskette holds an older backup of other books.
+TEST_F(RelyFaultTest, Restore) {
+  ExerciseEveryStep({"restore", {"\"F\"", "Enter", "\"F\""}, [] { RestoreData(); }, false, SmallBooks(),
+                     [](RelyFaultTest& t) { t.WriteBackupOfOtherBooks(); }});
+}
+
+TEST_F(RelyFaultTest, SystemDiskette) {
+  ExerciseEveryStep({"system diskette", {"Enter"}, [] { MakeSystemDiskette(); }, false, SmallBooks(),
+                     [](RelyFaultTest& t) { t.WriteProgramFiles(); }});
+}
+
+TEST_F(RelyFaultTest, DateSetup) {
+  ExerciseEveryStep({"date setup", {"\"k\""}, [] { DateEntrySetup(); }, false, SmallBooks(),
+                     [](RelyFaultTest& t) { t.WriteProgramFiles(); }});
 }
 
 // The start-up stores the sums of the past months that have none.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "catrep_fixture.h"
+#include "app/summaries/overall_summary.h"
+#include "app/summaries/summary_cells.h"
 #include "core/amounts/text_helpers.h"
 #include "platform/printer.h"
 #include "screen/print_session.h"
@@ -124,6 +126,37 @@ TEST_F(CatrepTable, LongAmountsAreCutToTheirCell) {
   EXPECT_EQ(cells.expense, "12345678.9");
   EXPECT_EQ(cells.balance, "-12345678.");
   SetIndexLinked(true);
+}
+
+// A category's utilisation and balance come out as in its own summary of the
+// same range, also where 100 * E / I lies on a half cent: worked out in
+// Real48 arithmetic on both screens, they never disagree in the last digit.
+TEST_F(CatrepTable, UtilisationAndBalanceAgreeWithTheCategorySummary) {
+  const struct {
+    int category;
+    double expense, income;
+  } cases[] = {{7, -2.25, 1000.0}, {8, -3.65, 1000.0}, {9, -5.75, 1000.0},
+               {10, -6.45, 1000.0}, {11, -0.07, 3.0}, {12, -123.45, 1000.0}};
+  std::vector<MoveRecord> moves;
+  for (const auto& c : cases) {
+    moves.push_back(Tx(2024, 3, 1, c.category, c.expense));
+    moves.push_back(Tx(2024, 3, 2, c.category, c.income));
+  }
+  WriteMoves(moves);
+  for (int16_t from : {0, 2}) {
+    CountCategoryTotals(from, 2);
+    for (const auto& c : cases) {
+      const SummaryFigures s = CountSummary(from, 2, static_cast<uint8_t>(c.category));
+      const RowCells cells = CellsOf(CategoryTableRow(c.category));
+      EXPECT_EQ(cells.utilisation, " %" + Utilisation(s.rangeExpense, s.rangeIncome))
+          << c.expense << " of " << c.income;
+      EXPECT_EQ(cells.balance, AmountCell(RealAdd(s.rangeIncome, s.rangeExpense)))
+          << c.expense << " of " << c.income;
+    }
+  }
+  // 2.25 of 1000 as the summaries show it (0.225 has no exact Real48).
+  CountCategoryTotals(2, 2);
+  EXPECT_EQ(CellsOf(CategoryTableRow(7)).utilisation, " %    0.22");
 }
 
 struct RangeCase {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/summaries/summary_cells.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/format_real.h"
 #include "core/amounts/text_helpers.h"
@@ -82,15 +83,6 @@ std::string AmountCell(bool blank, double value) {
   return Cell(blank ? std::string(" ") : FormatReal(value, 7, 2));
 }
 
-// Expense as a percentage of income, abs(100 * E / I) with two decimals,
-// eight characters; blank when income is 0 or the text would not fit.
-std::string UtilisationText(double expense, double income) {
-  if (income == 0.0) return std::string(8, ' ');
-  const std::string text = FormatReal(std::fabs(100.0 * expense / income), 5, 2);
-  if (text.size() > 8) return std::string(8, ' ');
-  return PadLeft(text, 8);
-}
-
 // total += factor * amount, each step kept as a Real48.
 void AddRevalued(Real48& total, double factor, Real48 amount) {
   if (IsZero(amount)) return;
@@ -150,12 +142,15 @@ std::string CategoryTableRow(int c) {
   const bool noIncome = IsZero(CategoryIncomeTotals[c]);
 
   std::string row(kRowLeft);
+  // Utilisation and balance are worked out in Real48 arithmetic as the
+  // summaries do, so a category shows the same figures here and in its own
+  // summary.
   if (noIncome)
     row += std::string(kCellWidth, ' ');
   else
-    row += " %" + UtilisationText(e, i);
+    row += " %" + Utilisation(e, i);
   row += kBar;
-  row += AmountCell(noExpense && noIncome, e + i);
+  row += AmountCell(noExpense && noIncome, RealAdd(i, e));
   row += kBar;
   row += AmountCell(noIncome, std::fabs(i));
   row += kBar;

@@ -74,27 +74,25 @@ void SummaryRangeDialog() {
   FieldValues(SummaryCalendarMonth(SummaryFrom), fromMonth, fromYear);
   FieldValues(SummaryCalendarMonth(SummaryTo), toMonth, toYear);
 
+  // Each field starts from its month every time it is asked (Up goes back
+  // to the from-field as it was, not as it was typed).
   for (;;) {
     uint8_t day = 0;
     uint8_t key = 0;
+    uint8_t typedFromMonth = fromMonth;
+    uint8_t typedFromYear = fromYear;
     do {
-      uint8_t month = fromMonth;
-      uint8_t year = fromYear;
-      EditDate(37, 12, 0, fromMonth, fromYear, day, month, year, kFromPrompt, key);
-      fromMonth = month;
-      fromYear = year;
+      EditDate(37, 12, 0, fromMonth, fromYear, day, typedFromMonth, typedFromYear, kFromPrompt, key);
     } while (key == kKeyUp);
 
-    uint8_t month = toMonth;
-    uint8_t year = toYear;
-    EditDate(37, 13, 0, toMonth, toYear, day, month, year, kToPrompt, key);
-    toMonth = month;
-    toYear = year;
+    uint8_t typedToMonth = toMonth;
+    uint8_t typedToYear = toYear;
+    EditDate(37, 13, 0, toMonth, toYear, day, typedToMonth, typedToYear, kToPrompt, key);
     if (key == kKeyUp) continue;
     if (key == kKeyEsc) break;
 
-    const int from = MonthNumberOf(ExpandYear(fromYear), fromMonth);
-    const int to = MonthNumberOf(ExpandYear(toYear), toMonth);
+    const int from = MonthNumberOf(ExpandYear(typedFromYear), typedFromMonth);
+    const int to = MonthNumberOf(ExpandYear(typedToYear), typedToMonth);
     if (SummaryRangeAcceptable(from, to)) {
       SummaryFrom = static_cast<int16_t>(from);
       SummaryTo = static_cast<int16_t>(to);

@@ -37,6 +37,7 @@
 #include "core/store/refresh_data.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/front_end.h"
 #include "platform/headless/headless.h"
 #include "screen/io_error.h"
 #include "screen/last_key.h"
@@ -69,10 +70,20 @@ struct StepSeen {
   FileStep kind;
   std::string file;
   bool writing;
+  bool critical = false;  // inside a critical-write section
 };
 std::vector<StepSeen> gSteps;
 void NoteStep(FileStep kind, std::string_view dosName, bool writing) {
-  gSteps.push_back({kind, std::string(dosName), writing});
+  gSteps.push_back({kind, std::string(dosName), writing, InCriticalWrite()});
+}
+
+// Whether a DOS name is one of the six data files of the books directory
+// (a copy's temporary file may be cut short: it never counts).
+bool IsBooksDataFile(const std::string& dosName) {
+  for (std::string_view data : {kMoveFile, kCategoryFile, kIndexFile, kCategorySumsFile, kCategoryIndexFile,
+                                kBalanceFile})
+    if (dosName == data) return true;
+  return false;
 }
 
 class RelyFaultTest : public HeadlessTest {
@@ -268,6 +279,11 @@ class RelyFaultTest : public HeadlessTest {
         if (static_cast<int>(step.kind) == kind && --n == 0) return step;
       return StepSeen{FileStep::Any, "?", true};
     };
+    // A termination signal waits until a data file is written whole.
+    for (const StepSeen& step : seen) {
+      if (step.writing && IsBooksDataFile(step.file))
+        EXPECT_TRUE(step.critical) << op.name << ": " << step.file << " written outside a critical-write section";
+    }
     int counted[kKinds];
     std::copy(steps_, steps_ + kKinds, counted);
     ASSERT_GT(counted[static_cast<int>(FileStep::Any)], 0) << op.name << " touches no file";

@@ -14,6 +14,7 @@
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
+#include "platform/front_end.h"
 #include "screen/file_exists.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
@@ -118,7 +119,11 @@ void RestoreData() {
     if (ProbeFile(source) == kNoSuchFile) continue;
     copies.push_back({source, std::string(name)});
   }
+  // The restored files and the data derived from them go together: a
+  // termination signal waits until both are done.
+  BeginCriticalWrite();
   if (!CopyFileSet(copies)) {
+    EndCriticalWrite();
     MessageBox(10, kSingleFrame, 3, 1, kRestoreNotDone);
     ReportIOError(IOResult(), 10, 10, 1);
     return;
@@ -127,6 +132,7 @@ void RestoreData() {
   // replaced transactions.
   ResetTransactionScreenState();
   RefreshBooks();
+  EndCriticalWrite();
   MessageBox(10, kSingleFrame, 2, 0, kRestoreDone);
   ReportIOError(IOResult(), 10, 10, 1);
 }

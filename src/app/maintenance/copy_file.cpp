@@ -7,6 +7,7 @@
 #include "app/maintenance/diskette.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
+#include "platform/front_end.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
 #include "screen/message_box.h"
@@ -139,6 +140,8 @@ int RemoveFile(std::string_view name) {
 }
 
 int ReplaceWithNewFiles(std::span<const std::string> targets) {
+  // A termination signal waits until the set is in place (or put back).
+  BeginCriticalWrite();
   const std::size_t n = targets.size();
   std::vector<char> movedAside(n, 0);
   std::vector<char> placed(n, 0);
@@ -164,10 +167,12 @@ int ReplaceWithNewFiles(std::span<const std::string> targets) {
     for (std::size_t i = 0; i < n; ++i)
       if (movedAside[i]) RenameQuietly(AsideName(targets[i]), targets[i]);
     for (std::size_t i = 0; i < n; ++i) RemoveFile(TemporaryCopyName(targets[i]));
+    EndCriticalWrite();
     return code;
   }
   for (std::size_t i = 0; i < n; ++i)
     if (movedAside[i]) RemoveFile(AsideName(targets[i]));
+  EndCriticalWrite();
   return 0;
 }
 

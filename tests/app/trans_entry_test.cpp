@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/trans_fixture.h"
+#include "app/transactions/transaction_list.h"
+#include "app/transactions/transaction_row_edit.h"
 #include "platform/files.h"
+#include "screen/line_editor.h"
 #include "screen/io_error.h"
 
 namespace {
@@ -161,6 +164,54 @@ TEST_F(TransEntryKeysTest, AltPWithAnEmptyAmountCellPrintsAndKeepsTheAmount) {
   ASSERT_EQ(moves.size(), 2u);
   EXPECT_EQ(ToDouble(moves[1].amount), -40);
   EXPECT_EQ(PrinterBytes(), "");
+}
+
+TEST_F(TransEntryKeysTest, AnEmptyCategoryCellOpensTheListUnlessLeftByMoving) {
+  // Every key that leaves the empty category cell without a number opens
+  // the category list (Alt+F1 gives no number either), except the arrows,
+  // PgUp, PgDn and Esc. The key itself comes back once the list is closed.
+  const struct {
+    const char* key;
+    uint8_t code;
+    bool opensList;
+  } cases[] = {
+      {"Enter", kKeyLeft, true},  // Enter goes on to the expense cell
+      {"Alt+F1", kKeyAltF1, true},
+      {"Alt+P", kKeyAltP, true},
+      {"F3", 61, true},
+      {"F10", 68, true},
+      {"Up", kKeyUp, false},
+      {"Down", kKeyDown, false},
+      {"Left", kKeyLeft, false},
+      {"Right", kKeyRight, false},
+      {"PgUp", kKeyPgUp, false},
+      {"PgDn", kKeyPgDn, false},
+      {"Esc", kKeyEsc, false},
+  };
+  const std::string listTitle = cp862::ToUtf8("תויוכיישה תמישר"_cp);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Books({});
+    ResetTransactionScreenState();
+    TransactionState.EditRecord.category = 5;
+    TransactionState.RecordChanged = true;
+    TransactionState.CurrentColumn = kCategoryCell;
+    TransactionList(kNewestPage);
+    LastKey = 0;
+    Keys(std::string(c.key) + " dump Esc");
+    EXPECT_EQ(EditTransactionCell(), c.code);
+    if (c.opensList) {
+      EXPECT_EQ(Dumps().size(), 1u);
+      if (!Dumps().empty())
+        EXPECT_NE(headless_test::SnapshotRowUtf8(Dumps()[0], 2).find(listTitle), std::string::npos);
+      EXPECT_EQ(LastKey, kKeyEsc);  // the list was left with Esc
+    } else {
+      EXPECT_EQ(LastKey, 0);  // no list ran
+    }
+    EXPECT_EQ(TransactionState.EditRecord.category, 5);  // Esc in the list keeps it
+    ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+    TransactionState.ListWindowOpen = false;
+  }
 }
 
 TEST_F(TransEntryKeysTest, AFullFileRefusesTheNewTransactionAndKeepsIt) {

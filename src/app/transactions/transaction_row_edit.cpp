@@ -89,15 +89,19 @@ uint8_t EditCategory(int row) {
   uint8_t key = 0;
   for (;;) {
     const Real48 typed = EditNumberField(kCategoryX, row, kCategoryWidth, key);
-    if (key == kKeyEsc || key == kKeyAltF1) break;
+    if (key == kKeyEsc) break;
     const int32_t v = RoundToInteger(ToDouble(typed));
     // The category tables hold 1..100 only: anything else is typed again.
     if (v < 0 || v > kCategoryCount) {
       Bell();
       continue;
     }
+    // No number (an empty cell, 0, or Alt+F1, which gives no number): the
+    // category is chosen from the list, unless the cell was left by moving
+    // on. A key that does something else (Alt+F1, Alt+P, a function key)
+    // still does it once the list is closed.
     uint8_t chosen = static_cast<uint8_t>(v);
-    if (chosen == 0 && !IsMovementKey(key) && !IsActionKey(key)) chosen = CategoryList();
+    if (chosen == 0 && !IsMovementKey(key)) chosen = CategoryList();
     if (chosen != old && chosen != 0 && chosen <= kCategoryCount) {
       s.EditRecord.category = chosen;
       s.RecordChanged = true;

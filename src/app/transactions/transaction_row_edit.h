@@ -15,10 +15,11 @@ inline constexpr uint8_t kChangeDroppedKey = 28;
 // it. Enter in the category cell comes back as Left (on to the expense
 // cell); Esc while a listed transaction is changed drops the change and
 // comes back as kChangeDroppedKey. An amount cell, however left, makes the
-// next Enter save (ReadyToSave). An empty category cell left with Enter
-// opens the category list. A category above 100 is refused: the cell is
-// edited again. An empty cell left with a movement key, Enter, Alt+P or a
-// function key keeps its value; Alt+F1 always leaves it as it was.
+// next Enter save (ReadyToSave). An empty category cell (or 0, or Alt+F1)
+// opens the category list unless it is left with an arrow, PgUp, PgDn or
+// Esc. A category above 100 is refused: the cell is edited again. An empty
+// amount cell left with a movement key, Enter, Alt+P or a function key keeps
+// its value; Alt+F1 always leaves the amount as it was.
 uint8_t EditTransactionCell();
 
 // The number field covering columns x + 4 to x + 3 + width of `row`, typed

@@ -51,14 +51,14 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check) {
   else if (check.categoryIndexRebuilt) MessageBox(10, kSingleFrame, 5, 1, kRebuilt);
 }
 
-void RebuildCategoryIndex(MoveReader* reader) {
+bool RebuildCategoryIndex(MoveReader* reader) {
   std::vector<uint8_t> categories;
   if (reader != nullptr) {
-    if (!reader->open) return;  // MOVE.DAT cannot be opened: leave it alone
+    if (!reader->open) return false;  // MOVE.DAT cannot be opened: leave it alone
     categories.resize(static_cast<size_t>(reader->count));
     for (int32_t pos = 0; pos < reader->count; ++pos) {
       const uint8_t* p = MoveRecordAt(*reader, pos);
-      if (p == nullptr) return;  // cannot be read whole: leave it alone
+      if (p == nullptr) return false;  // cannot be read whole: leave it alone
       categories[static_cast<size_t>(pos)] = p[32];
     }
   }
@@ -66,13 +66,15 @@ void RebuildCategoryIndex(MoveReader* reader) {
   DosFile f;
   Assign(f, kCategoryIndexFile);
   Rewrite(f, kCategoryByteSize);
+  bool written = f.fd >= 0;
   for (size_t done = 0; done < categories.size();) {
     const size_t part = std::min<size_t>(categories.size() - done, 65535);
-    WriteChecked(f, categories.data() + done, static_cast<uint16_t>(part));
+    written = WriteChecked(f, categories.data() + done, static_cast<uint16_t>(part)) && written;
     done += part;
   }
   CloseFile(f);
   EndCriticalWrite();
+  return written;
 }
 
 bool RefreshData() {
@@ -206,10 +208,9 @@ TransactionFilesCheck CheckTransactionFiles() {
   } else {
     inStep = result.transactions == 0;
   }
-  if (!inStep) {
-    RebuildCategoryIndex(haveMoves ? &reader : nullptr);
-    result.categoryIndexRebuilt = true;
-  }
+  // Only a file really written anew is reported as rebuilt; a failure is
+  // reported as such (its I/O result), never as a repair.
+  if (!inStep) result.categoryIndexRebuilt = RebuildCategoryIndex(haveMoves ? &reader : nullptr);
   CloseMoveReader(reader);
   EndStoreOperation();
   return result;

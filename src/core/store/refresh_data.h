@@ -31,6 +31,7 @@ struct TransactionFilesCheck {
   int32_t transactions = 0;           // whole records in MOVE.DAT
   bool tornTailCut = false;           // MOVE.DAT ended in part of a record, now cut off
   bool categoryIndexRebuilt = false;  // OBJTINDEX.DAT was out of step and was rebuilt
+                                      // (false when the rebuild failed: reported)
 };
 
 // Start-up, before anything reads the files: a MOVE.DAT whose size is not a
@@ -52,5 +53,5 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check);
 // Writes OBJTINDEX.DAT anew with the category byte of every record of
 // MOVE.DAT (empty when MOVE.DAT is empty or missing). When MOVE.DAT cannot
 // be read whole, OBJTINDEX.DAT is left as it was. `reader` may be null
-// (MOVE.DAT missing).
-void RebuildCategoryIndex(MoveReader* reader);
+// (MOVE.DAT missing). True when OBJTINDEX.DAT was written anew whole.
+bool RebuildCategoryIndex(MoveReader* reader);

@@ -9,14 +9,32 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/front_end.h"
 
+namespace {
+
+std::string gExecFailure;
+
+}  // namespace
+
+const std::string& LastExecFailure() { return gExecFailure; }
+
 int ExecProgram(std::string_view dosName) {
+  gExecFailure.clear();
   std::string path = ResolveDosPath(dosName);
-  if (path.empty() || access(path.c_str(), X_OK) != 0) return -1;
+  const std::string books = BooksDirectory().empty() ? std::string(".") : BooksDirectory();
+  if (path.empty() || access(path.c_str(), F_OK) != 0) {
+    gExecFailure = "no " + std::string(dosName) + " in the books directory " + books;
+    return -1;
+  }
+  if (access(path.c_str(), X_OK) != 0) {
+    gExecFailure = path + " cannot be run: " + std::strerror(errno);
+    return -1;
+  }
   const FrontEnd* fe = CurrentFrontEnd();
   if (fe && fe->suspend) fe->suspend();
   std::fflush(nullptr);
@@ -51,6 +69,9 @@ int ExecProgram(std::string_view dosName) {
     while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
     }
     execFailed = n > 0;
+    if (execFailed) gExecFailure = path + " cannot be run: " + std::strerror(err);
+  } else {
+    gExecFailure = path + " cannot be run: " + std::strerror(errno);
   }
   close(report[0]);
   int code = -1;

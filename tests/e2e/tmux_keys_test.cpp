@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,31 @@ TEST_P(TmuxKeys, SmallPaneShowsTheNoticeAndBackAtFullSizeTheScreenIsWholeAgain) 
   ASSERT_TRUE(WaitForText("(ל/כ) תינכותהמ תאצל")) << ScreenDump();
   Type("F");
   ExpectTerminalGivenBack();
+}
+
+// When the program cannot start, the user is told why on the terminal.
+class TmuxStartFailure : public TmuxBooksTest {};
+
+TEST_F(TmuxStartFailure, LauncherWithoutTheProgramSaysSoAndEndsWithZero) {
+  std::filesystem::remove(BooksPath("ZORVIK.EXE"));
+  StartProgram("./START.EXE", "tmux-256color");
+  EXPECT_EQ(WaitForProgramEnd(), 0) << ScreenDump();
+  EXPECT_GT(RowOf(Screen(), "start: no ZORVIK.EXE in the books directory /"), 0) << ScreenDump();
+  EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();
+}
+
+TEST_F(TmuxStartFailure, TerminalThatCannotPlaceTheCursorIsNamed) {
+  StartProgram("./ZORVIK.EXE", "dumb");
+  EXPECT_EQ(WaitForProgramEnd(), 1) << ScreenDump();
+  EXPECT_GT(RowOf(Screen(), "zorvik: the terminal type TERM=dumb cannot place the cursor"), 0) << ScreenDump();
+  EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();
+}
+
+TEST(ProgramWithoutTerminal, SaysThatItNeedsOne) {
+  std::string out;
+  EXPECT_EQ(tmux_test::RunCommand({"sh", "-c", "'" ZORVIK_BIN "' </dev/null 2>&1"}, &out), 1);
+  EXPECT_EQ(out, "zorvik: standard input and output must be a terminal (or give --keys SCRIPT for a "
+                 "headless run)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TmuxKeys, ::testing::Values("tmux-256color", "xterm-256color"),

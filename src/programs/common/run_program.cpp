@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/key_script.h"
 #include "platform/printer.h"
+#include "platform/program_exec.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/video.h"
 #include "programs/common/key_test.h"
@@ -123,12 +124,28 @@ int RunProgram(int argc, char** argv, const char* programName, int (*programMain
       return kUsageStatus;
     }
   } else if (!InstallTerminalFrontEnd()) {
-    std::fprintf(stderr,
-                 "%s: needs a terminal of at least 80 x 25 (or --keys SCRIPT for a headless "
-                 "run)\n",
-                 programName);
+    // Say which of the two it is: a smaller terminal is no reason, it gets
+    // a notice until it is enlarged.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+      std::fprintf(stderr,
+                   "%s: standard input and output must be a terminal (or give --keys SCRIPT "
+                   "for a headless run)\n",
+                   programName);
+    } else {
+      const char* term = std::getenv("TERM");
+      std::fprintf(stderr,
+                   "%s: the terminal type TERM=%s cannot place the cursor; set TERM to the "
+                   "type of your terminal, for instance TERM=xterm-256color\n",
+                   programName, term != nullptr ? term : "");
+    }
     return 1;
   }
   int code = o.keytest ? RunKeyTest() : programMain();
+  if (!LastExecFailure().empty()) {
+    // START could not run the program: say why below the shell's prompt
+    // rather than end without a word.
+    RestoreTerminal();
+    std::fprintf(stderr, "%s: %s\n", programName, LastExecFailure().c_str());
+  }
   PlatformExit(code);
 }

@@ -1,5 +1,5 @@
-// The terminal front end in a real terminal (tmux), with TERM=tmux-256color
-// and TERM=xterm-256color: the keys reach the program as the PC's BIOS
+// The terminal front end in a real terminal (tmux), with TERM=tmux-256color,
+// TERM=xterm-256color and TERM=screen (8 colours): the keys reach the program as the PC's BIOS
 // codes, a lone Esc is a key of its own, a pane below 80 x 25 shows the
 // notice and a pane made big again gets the whole screen back, and leaving
 // gives the terminal back as it was.
@@ -160,7 +160,9 @@ TEST(ProgramWithoutTerminal, SaysThatItNeedsOne) {
                  "headless run)\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TmuxKeys, ::testing::Values("tmux-256color", "xterm-256color"),
+// screen: a terminal of 8 colours, where bright means bold.
+INSTANTIATE_TEST_SUITE_P(Terminals, TmuxKeys,
+                         ::testing::Values("tmux-256color", "xterm-256color", "screen"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)

@@ -215,11 +215,15 @@ int RowOf(const PaneScreen& screen, std::string_view text) {
   return 0;
 }
 
-PaneCell LookOfAttribute(uint8_t attr) {
+PaneCell LookOfAttribute(uint8_t attr, int colours) {
   static const int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   PaneCell look;
   const int fg = attr & 15;
   look.foreground = fg < 8 ? kPcToAnsi[fg] : 8 + kPcToAnsi[fg - 8];
+  if (colours < 16 && fg >= 8) {
+    look.foreground -= 8;
+    look.bold = true;
+  }
   look.background = kPcToAnsi[(attr >> 4) & 7];
   look.blink = (attr & 0x80) != 0;
   return look;
@@ -353,6 +357,8 @@ void TmuxBooksTest::StartProgram(const std::string& program, const std::string& 
                                       "run-shell", "-b", watchdog}));
   ASSERT_EQ(status, 0) << "tmux could not start a session";
   serverPid_ = std::atoi(PaneFormat("#{pid}").c_str());
+  std::string colours;
+  if (RunCommand({"tput", "-T", term, "colors"}, &colours) == 0) colours_ = std::atoi(colours.c_str());
   panePid_ = std::atoi(PaneFormat("#{pane_pid}").c_str());
 }
 
@@ -511,7 +517,7 @@ void TmuxBooksTest::ExpectSameAsHeadless(const std::string& what) {
     looks.emplace_back();
     for (size_t c = 0; c < 80; ++c)
       looks.back().push_back(
-          LookOfAttribute(static_cast<uint8_t>(std::stoi(attrs.substr(c * 2, 2), nullptr, 16))));
+          LookOfAttribute(static_cast<uint8_t>(std::stoi(attrs.substr(c * 2, 2), nullptr, 16)), colours_));
   }
   // Differences of a pane from the headless screen: their count, and the
   // first ones described.
@@ -526,14 +532,16 @@ void TmuxBooksTest::ExpectSameAsHeadless(const std::string& what) {
         const PaneCell got = CellAt(pane, r, c);
         const bool sameGlyph = got.glyph == glyph || (glyph == " " && got.glyph.empty());
         const bool sameLook = got.foreground == want.foreground && got.background == want.background &&
-                              got.blink == want.blink && !got.bold && !got.underline && !got.reverse;
+                              got.blink == want.blink && got.bold == want.bold && !got.underline &&
+                              !got.reverse;
         if (sameGlyph && sameLook) continue;
         if (++count <= 12) {
           std::ostringstream note;
           note << "  row " << r << " column " << c << ": pane '" << got.glyph << "' fg " << got.foreground
                << " bg " << got.background << (got.blink ? " blink" : "") << (got.bold ? " bold" : "")
                << (got.reverse ? " reverse" : "") << "; headless '" << glyph << "' fg "
-               << want.foreground << " bg " << want.background << (want.blink ? " blink" : "") << "\n";
+               << want.foreground << " bg " << want.background << (want.blink ? " blink" : "")
+               << (want.bold ? " bold" : "") << "\n";
           differences += note.str();
         }
       }

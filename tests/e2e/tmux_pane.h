@@ -62,10 +62,11 @@ int ColumnOf(const PaneScreen& screen, int row, std::string_view text);
 // The first row (1-based) holding `text`, 0 when none does.
 int RowOf(const PaneScreen& screen, std::string_view text);
 
-// The look the terminal front end gives a PC attribute byte on a terminal
-// of 16 colours or more: foreground attr & 15, background (attr >> 4) & 7,
-// blink attr & 0x80, in ANSI colour numbers.
-PaneCell LookOfAttribute(uint8_t attr);
+// The look the terminal front end gives a PC attribute byte on a colour
+// terminal: foreground attr & 15, background (attr >> 4) & 7, blink
+// attr & 0x80, in ANSI colour numbers; with fewer than 16 colours the
+// bright foregrounds are the normal ones in bold.
+PaneCell LookOfAttribute(uint8_t attr, int colours = 256);
 
 // Runs a program (searched on PATH) without a shell; returns its exit
 // status (-1 when it could not be run) and fills `out` with its standard
@@ -153,6 +154,7 @@ class TmuxBooksTest : public ::testing::Test {
   std::string dir_;      // the books directory of the pane
   std::string socket_;   // the tmux server's socket
   bool serverStarted_ = false;
+  int colours_ = 256;  // of the pane's TERM
   int serverPid_ = 0;
   int panePid_ = 0;
   std::vector<std::string> script_;  // key-script tokens of the keys sent

@@ -2,8 +2,9 @@
 // TERM=xterm-256color and TERM=screen (8 colours): the keys reach the program as the PC's BIOS
 // codes, a lone Esc is a key of its own, a pane below 80 x 25 shows the
 // notice and a pane made big again gets the whole screen back, and leaving
-// gives the terminal back as it was.
+// (or being terminated) gives the terminal back as it was.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,26 @@ TEST_P(TmuxKeys, SmallPaneShowsTheNoticeAndBackAtFullSizeTheScreenIsWholeAgain) 
   ASSERT_TRUE(WaitForText("(ל/כ) תינכותהמ תאצל")) << ScreenDump();
   Type("F");
   ExpectTerminalGivenBack();
+}
+
+TEST_P(TmuxKeys, TerminatedProgramGivesTheTerminalBack) {
+  StartProgram("./START.EXE", GetParam());
+  ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
+  Press("Space");
+  ASSERT_TRUE(WaitForText(kMenuTitle)) << ScreenDump();
+  Press("F1");
+  ASSERT_TRUE(WaitForText(kTransactionsTitle)) << ScreenDump();
+  Type("לחם");
+  ASSERT_TRUE(WaitForText("םחל")) << ScreenDump();
+  WaitForProgramToWait();
+  const int zorvik = ProgramPid();
+  ASSERT_GT(zorvik, 0);
+  ASSERT_EQ(kill(zorvik, SIGTERM), 0);
+  // START ends with 0 whatever the program returned.
+  ExpectTerminalGivenBack();
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::file_size(BooksPath("MOVE.DAT"), ec), 0u) << "nothing was saved";
+  EXPECT_FALSE(ec);
 }
 
 // When the program cannot start, the user is told why on the terminal.

@@ -144,8 +144,11 @@ class TmuxBooksTest : public ::testing::Test {
   // it first.
   void WaitForProgramToWait();
 
- private:
+  // The process of the program in the pane: the newest at the end of the
+  // chain the pane's shell started (START.EXE, then ZORVIK.EXE).
   int ProgramPid() const;
+
+ private:
   bool ProgramWaits() const;
   void LayOutBooks(const std::string& dir) const;
   std::vector<std::string> Tmux(std::vector<std::string> arguments) const;

@@ -3,6 +3,10 @@
 #   ./run.sh [DIR]      DIR defaults to ~/zorvik
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+case "${1:-}" in
+  -h|--help) sed -n '2,3s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -*) echo "run.sh: unknown option $1 (usage: ./run.sh [DIR])" >&2; exit 2 ;;
+esac
 books="${1:-$HOME/zorvik}"
 
 "$here/scripts/install-deps.sh"

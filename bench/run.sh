@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# Figures of ZORVIK on a household's books of twenty years, side by side
+# with ledger and hledger on the same books, as one markdown table.
+#
+#   bench/run.sh            build a release, make the books, measure, print
+#
+# Settings (environment): ZORVIK_BENCH_DATE (today's date of the books,
+# 2025-06-15), ZORVIK_BENCH_BUILD (the release build directory,
+# build/bench-release), ZORVIK_BENCH_SEED (1).
+# Takes a few minutes; run it on a quiet machine. Not part of ./test.sh.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+today="${ZORVIK_BENCH_DATE:-2025-06-15}"
+build="${ZORVIK_BENCH_BUILD:-$here/build/bench-release}"
+seed="${ZORVIK_BENCH_SEED:-1}"
+
+# ---- what the figures need -------------------------------------------------
+"$here/scripts/install-deps.sh" >&2
+# Only the benchmarks use these, so they are installed here and not with
+# the build's packages.
+bench_packages=(hyperfine ledger hledger time)
+missing=()
+for p in "${bench_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages for the benchmarks. Run as root:" >&2
+    echo "  apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2
+  apt-get install -y -qq "${missing[@]}" >&2
+fi
+
+echo "== release build in $build" >&2
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVIK_BENCH=ON >/dev/null
+targets=(zorvik start make-books key-latency zorvik_bench)
+if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null 2>&1; then
+  cmake --build "$build" --target "${targets[@]}" >&2  # again, to show why
+  exit 1
+fi
+zorvik="$build/zorvik"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/zorvik-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# ---- the books ---------------------------------------------------------------
+echo "== making the books (today $today, seed $seed)" >&2
+backup_day="$(date -d "$today - 3 days" +%F)"
+# A books directory as run.sh lays it out; the last backup three days ago.
+make_books() {  # DIR [make-books options]
+  local dir="$1"
+  shift
+  "$build/bench/make-books" --today "$today" --seed "$seed" "$@" "$dir" >&2
+  mkdir -p "$dir/A" "$dir/B"
+  cp "$build/start" "$dir/START.EXE"
+  cp "$build/zorvik" "$dir/ZORVIK.EXE"
+  touch -d "$backup_day" "$dir/START.EXE"
+}
+make_books "$work/books" --journal "$work/books.journal"
+make_books "$work/books-new-month" --unstored 1    # first start in a new month
+make_books "$work/books-unstored" --unstored 240   # no month stored yet
+journal="$work/books.journal"
+
+# ---- key scripts ---------------------------------------------------------------
+keys() { printf '%s\n' "$@" >"$work/$name.keys"; }
+pgup15="$(printf 'PgUp %.0s' $(seq 15))"  # the table by months from its last page to its first
+name=exit keys 'Esc "f"'
+name=category-table keys 'F3 F3 PgDn PgDn PgDn Esc Esc' 'Esc "f"'
+name=month-table keys "F2 F2 $pgup15 Esc Esc" 'Esc "f"'
+{
+  echo F3
+  for c in $(seq 60); do echo "F4 \"$c\" Enter F2 F2 $pgup15 Esc Esc"; done
+  echo 'Esc Esc "f"'
+} >"$work/category-months.keys"
+# A whole day: a new expense (refused: the books hold the most transactions
+# a file can), a listed one changed, the summary with both tables, one
+# category's list, summary and the table of all categories, the index list,
+# the category names, the balance screen, a backup and a data refresh.
+name=day keys \
+  'F1 "ktf" Enter "17" Enter "45.90" Enter Enter' \
+  'Up Up Enter Enter "18" Enter "99.5" Enter Esc' \
+  'F2 F2 PgUp PgUp Esc F1 Esc Esc' \
+  'F3 F1 "17" Enter PgUp Esc F2 Esc F3 PgDn Esc Esc' \
+  'F6 Esc F7 Esc F8 Esc' \
+  'F10 F2 "x" F3 Esc' \
+  'Esc "f"'
+
+run_zorvik() {  # KEYS DIR
+  "$zorvik" --keys "$work/$1.keys" -C "$2" --date "$today" --printer off
+}
+# Every script must reach the exit question; a script that runs out of keys
+# would time something else.
+for s in exit category-table month-table category-months day; do
+  rm -rf "$work/check" && cp -r "$work/books" "$work/check"
+  if ! run_zorvik "$s" "$work/check" >/dev/null 2>&1; then
+    echo "bench: the key script '$s' did not end at the exit question" >&2
+    exit 1
+  fi
+done
+
+# ---- measuring ---------------------------------------------------------------
+# Median of repeated whole-process runs, in seconds.
+median() {  # NAME RUNS [--prepare CMD] COMMAND
+  local name="$1" runs="$2"
+  shift 2
+  hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$work/hf.csv" -n "$name" "$@" >/dev/null 2>&1
+  awk -F, 'NR == 2 { print $4 }' "$work/hf.csv"
+}
+# Peak resident memory of a command, in kilobytes.
+peak_kb() {
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'
+}
+fmt_time() {  # seconds
+  awk -v s="$1" 'BEGIN {
+    if (s == "") { print "n/a"; exit }
+    if (s >= 1) printf "%.2f s\n", s
+    else if (s >= 0.1) printf "%.0f ms\n", s * 1e3
+    else if (s >= 0.01) printf "%.1f ms\n", s * 1e3
+    else if (s >= 0.001) printf "%.2f ms\n", s * 1e3
+    else printf "%.0f µs\n", s * 1e6 }'
+}
+fmt_ratio() {  # other zorvik
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    if (a == "" || b == "" || b == 0) { print ""; exit }
+    r = a / b; if (r >= 10) printf " (%.0f×)\n", r; else printf " (%.1f×)\n", r }'
+}
+fmt_mb() { awk -v k="$1" 'BEGIN { if (k == "") print "n/a"; else printf "%.1f MB\n", k / 1024 }'; }
+
+echo "== whole-process runs" >&2
+t_start="$(median start-up 30 "$zorvik --keys $work/exit.keys -C $work/books --date $today --printer off")"
+t_start1="$(median catch-up-1 20 --prepare "rm -rf $work/run && cp -r $work/books-new-month $work/run" \
+  "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
+t_start240="$(median catch-up-240 10 --prepare "rm -rf $work/run && cp -r $work/books-unstored $work/run" \
+  "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
+t_day="$(median day 10 --prepare "rm -rf $work/run && cp -r $work/books $work/run" \
+  "$zorvik --keys $work/day.keys -C $work/run --date $today --printer off")"
+rm -rf "$work/run" && cp -r "$work/books" "$work/run"
+m_day="$(peak_kb "$zorvik" --keys "$work/day.keys" -C "$work/run" --date "$today" --printer off)"
+
+echo "== in-process benchmarks" >&2
+ZORVIK_SCALE_BOOKS="$work/books" ZORVIK_SCALE_DATE="$today" "$build/bench/zorvik_bench" \
+  --benchmark_filter='BM_Scale_' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/inproc.csv" 2>/dev/null
+# (a run of its own: the CSV report wants the same counters in every row)
+"$build/bench/zorvik_bench" --benchmark_filter='BM_TerminalOneCellChange/16' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/terminal.csv" 2>/dev/null
+inproc() {  # benchmark name -> median real time in seconds
+  awk -F, -v want="\"BM_$1_median\"" '$1 == want {
+    f = ($5 == "ns") ? 1e-9 : ($5 == "us") ? 1e-6 : ($5 == "ms") ? 1e-3 : 1; print $3 * f }' "$work/inproc.csv"
+}
+cell_bytes="$(awk -F, '$1 == "\"BM_TerminalOneCellChange/16_median\"" { printf "%.0f", $NF }' "$work/terminal.csv")"
+
+echo "== the terminal front end in a pseudo-terminal" >&2
+latency() {  # key-latency options
+  rm -rf "$work/run" && cp -r "$work/books" "$work/run"
+  TERM=xterm-256color "$build/bench/key-latency" "$@" -- "$zorvik" -C "$work/run" --date "$today" --printer off
+}
+field() { sed -n "s/.*$1=\([0-9]*\).*/\1/p"; }
+lat_menu="$(latency --key '\e[B' --key '\e[A' --count 200)"
+lat_type="$(latency --before '\eOP' --key 'a' --key '\x7f' --count 200)"
+lat_page="$(latency --before '\eOP' --key '\e[5~' --key '\e[6~' --count 100)"
+us() { awk -v u="$1" 'BEGIN { if (u == "") print "n/a"; else if (u >= 1000) printf "%.1f ms\n", u / 1000; else printf "%.0f µs\n", u }'; }
+lat_cell() {  # key-latency output
+  echo "$(field bytes_median <<<"$1") B, $(us "$(field median_us <<<"$1")") (p90 $(us "$(field p90_us <<<"$1")"))"
+}
+
+echo "== the comparison with ledger and hledger" >&2
+z_cat="$(median zorvik-categories 10 "$zorvik --keys $work/category-table.keys -C $work/books --date $today --printer off")"
+z_months="$(median zorvik-months 10 "$zorvik --keys $work/month-table.keys -C $work/books --date $today --printer off")"
+z_catmonths="$(median zorvik-category-months 5 "$zorvik --keys $work/category-months.keys -C $work/books --date $today --printer off")"
+l_cat="$(median ledger-categories 5 "ledger -f $journal bal ^expenses ^income")"
+h_cat="$(median hledger-categories 5 "hledger -f $journal bal expenses income")"
+l_months="$(median ledger-months 5 "ledger -f $journal reg -M --depth 1 ^expenses ^income")"
+h_months="$(median hledger-months 5 "hledger -f $journal bal -M --depth 1 expenses income")"
+l_catmonths="$(median ledger-category-months 5 "ledger -f $journal reg -M ^expenses ^income")"
+h_catmonths="$(median hledger-category-months 5 "hledger -f $journal bal -M expenses income")"
+m_ledger="$(peak_kb ledger -f "$journal" reg -M ^expenses ^income)"
+m_hledger="$(peak_kb hledger -f "$journal" bal -M expenses income)"
+m_zcat="$(peak_kb "$zorvik" --keys "$work/category-months.keys" -C "$work/books" --date "$today" --printer off)"
+
+# ---- the table -------------------------------------------------------------
+ledger_version="$(ledger --version | head -1 | awk '{ print $2 }' | sed 's/-.*//')"
+hledger_version="$(hledger --version | awk '{ print $2 }' | tr -d ,)"
+row() { printf '| %s | %s | %s | %s | %s |\n' "$@"; }
+cmp_row() {  # what zorvik ledger hledger how
+  row "$1" "$(fmt_time "$2")" "$(fmt_time "$3")$(fmt_ratio "$3" "$2")" "$(fmt_time "$4")$(fmt_ratio "$4" "$2")" "$5"
+}
+one() {  # what seconds how
+  row "$1" "$(fmt_time "$2")" "" "" "$3"
+}
+moves_bytes="$(stat -c %s "$work/books/MOVE.DAT")"
+journal_bytes="$(stat -c %s "$journal")"
+backup_bytes="$(cd "$work/books" && cat MOVE.DAT OBJECT.LST INDEX.DAT REMAINDER.DAT | wc -c)"
+busy="$(grep -c ':מזון  ' "$journal")"    # category 17
+rare="$(grep -c ':אופטיקה  ' "$journal")"  # category 33
+
+echo "Books: 65,535 transactions over 20 years and 241 months (make-books --today $today --seed $seed), 60 named categories; MOVE.DAT $((moves_bytes / 1024)) KiB, the same books as a ledger journal $((journal_bytes / 1024)) KiB."
+echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build."
+echo
+row "Figure" "ZORVIK" "ledger $ledger_version" "hledger $hledger_version" "How"
+row "---" "---:" "---:" "---:" "---"
+one "Start-up to the main menu and out, all months stored" "$t_start" "whole process, headless, \`Esc f\`; median of 30"
+one "Start-up catching up one month (first start in a new month)" "$t_start1" "whole process; median of 20"
+one "Start-up catching up all 240 months" "$t_start240" "whole process; median of 10"
+one "RefreshData (OBJTINDEX.DAT, INDEX.DAT, 240 months of sums)" "$(inproc Scale_RefreshData)" "in-process, median of 5"
+one "Transaction screen, newest page" "$(inproc Scale_TransactionScreenNewestPage)" "in-process, open and Esc"
+one "Saving a new transaction" "$(inproc Scale_SaveNewTransaction)" "in-process, SaveTransaction, files synced"
+one "Saving a changed transaction of ten years ago" "$(inproc Scale_SaveChangedTransaction)" "in-process, its month's sums stored again"
+one "Opening the summary (20 years, all categories)" "$(inproc Scale_SummaryOpen)" "in-process, summary menu open and Esc"
+one "Table by months, one page" "$(inproc Scale_MonthTablePage)" "in-process, all categories"
+one "Table by months, one page of one category" "$(inproc Scale_MonthTablePageOneCategory)" "in-process, from OBJECTSUM.DAT"
+one "Table by years, one page (16 years)" "$(inproc Scale_YearTablePage)" "in-process"
+one "Table by categories (20 years)" "$(inproc Scale_CategoryTable)" "in-process"
+one "One category's list and PgUp, the busiest category ($busy transactions)" "$(inproc Scale_CategoryListPgUpBusy)" "in-process"
+one "One category's list and PgUp, a rare category ($rare transactions)" "$(inproc Scale_CategoryListPgUpRare)" "in-process"
+one "Backup to drive A: (four files, $((backup_bytes / 1024)) KiB)" "$(inproc Scale_Backup)" "in-process, files synced"
+one "A whole day (see bench/run.sh) with a backup and a refresh" "$t_day" "whole process, headless; median of 10"
+row "Terminal: bytes and key-to-screen time, menu bar moved" "$(lat_cell "$lat_menu")" "" "" "zorvik in an 80 × 25 pty, xterm-256color; median of 200 keys"
+row "Terminal: bytes and key-to-screen time, a letter typed or erased" "$(lat_cell "$lat_type")" "" "" "description of the new entry; median of 200"
+row "Terminal: bytes and key-to-screen time, transaction list paged" "$(lat_cell "$lat_page")" "" "" "PgUp/PgDn; median of 100"
+row "Terminal: bytes of a one-cell change" "$cell_bytes B" "" "" "terminal front end's own benchmark"
+cmp_row "Totals by category over 20 years" "$z_cat" "$l_cat" "$h_cat" "ZORVIK: start, table by categories (4 pages), exit; \`ledger bal ^expenses ^income\`; \`hledger bal expenses income\`"
+cmp_row "Monthly totals, 241 months" "$z_months" "$l_months" "$h_months" "ZORVIK: start, table by months (16 pages), exit; \`ledger reg -M --depth 1 …\`; \`hledger bal -M --depth 1 …\`"
+cmp_row "Monthly totals by category, 241 months × 60 categories" "$z_catmonths" "$l_catmonths" "$h_catmonths" "ZORVIK: the table by months of every category, every page; \`ledger reg -M ^expenses ^income\`; \`hledger bal -M expenses income\`"
+row "Peak memory" "$(fmt_mb "$m_day") (a whole day), $(fmt_mb "$m_zcat") (monthly totals by category)" \
+  "$(fmt_mb "$m_ledger")" "$(fmt_mb "$m_hledger")" "max RSS (/usr/bin/time -v); ledger and hledger on the monthly totals by category"

@@ -1,11 +1,15 @@
 // Counting a month from MOVE.DAT, storing past months, the start-up
 // catch-up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
+#include "platform/cp862.h"
+#include "screen/io_error.h"
 #include "store/store_fixture.h"
 
 namespace {
@@ -108,6 +112,24 @@ TEST_F(MonthSumsTest, WithoutMoveFileOnlyTheCategorySumsAreCleared) {
   EXPECT_EQ(CategorySumsNow(), ObjectSumRecord{});
   EXPECT_FALSE(FileExistsHere("MOVE.DAT"));
   EXPECT_EQ(KeyWaits(), 0);
+}
+
+// A MOVE.DAT that is there but cannot be opened counts nothing: the totals
+// are 0 (not whatever the caller held), and the open's own failure is the
+// one report.
+TEST_F(MonthSumsTest, AMoveFileThatCannotBeOpenedCountsNothing) {
+  MakeBooks(2024, 1, {Tx(2024, 1, 1, 3, -1.0)});
+  Count(2024, 1);
+  std::remove(PathOf("MOVE.DAT").c_str());
+  ASSERT_EQ(mkdir(PathOf("MOVE.DAT").c_str(), 0755), 0);  // there, but no file to open
+  Keys("dump Esc");
+  const auto [expense, income] = Count(2024, 1);
+  EXPECT_EQ(expense, 0.0);
+  EXPECT_EQ(income, 0.0);
+  EXPECT_EQ(CategorySumsNow(), ObjectSumRecord{});
+  ASSERT_EQ(Dumps().size(), 1u);
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8(IOErrorMessage(5))), std::string::npos);
 }
 
 TEST_F(MonthSumsTest, StoreMonthSumsWritesItsRecords) {

@@ -116,6 +116,10 @@ void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
   BeginStoreOperation();
   SetCategorySumsNow(ObjectSumRecord{});
   if (!DataFileExists(kMoveFile)) return;
+  // From here on the totals are the count's: a MOVE.DAT that cannot be
+  // opened counts nothing (its failure is reported).
+  expense = Real48{};
+  income = Real48{};
   MoveReader reader;
   OpenMoveReader(reader, kMonthBlock);
   if (reader.open) CountMonth(reader, year, month, expense, income);

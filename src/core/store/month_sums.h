@@ -19,7 +19,8 @@
 // by category (transactions without a category count in the totals only),
 // MonthLastRecord of the month updated when the month lies within the
 // tables. When MOVE.DAT does not exist only CategorySumsNow is cleared and
-// expense and income keep their values. Reports its I/O result.
+// expense and income keep their values; when it exists but cannot be
+// opened they are 0. Reports its I/O result.
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income);
 
 // Counts month m (0..240) and stores it: ExpenseByMonth, IncomeByMonth,

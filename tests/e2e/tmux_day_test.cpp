@@ -41,6 +41,7 @@ constexpr std::string_view kCategoryMenuTitle = "תוכישל תורשפא רח�
 constexpr std::string_view kCategoryTableTitle = "תויוכייש יפל תוסנכהו תואצוה םוכיס לבט";
 constexpr std::string_view kCategoryNumberBox = "תוכייש רפסמ רחב";
 constexpr std::string_view kCategoryTransactions = "תוכישה תועונתה תמישר";
+constexpr std::string_view kFutureVersions = "(תומדקתמ תואסרג האר) ינדיתע";
 constexpr std::string_view kPrintRange = "תועונתה תספדהל םיכיראת םוחת";
 constexpr std::string_view kBackupItem = ".םינותנ יוביג - F2";
 constexpr std::string_view kBackupPrompt = "יוביגה תליחתל םישקמה דחא לע ץחלו A ןנוכל יוביג טקסיד סנכה";
@@ -202,8 +203,17 @@ TEST_P(TmuxDay, AFirstDayWithTheBooks) {
   ASSERT_TRUE(Leave(kRangeDialog, kSummaryMenuTitle)) << ScreenDump();
   ASSERT_TRUE(Leave(kSummaryMenuTitle, kMenuLegendTitle)) << ScreenDump();
 
-  // F3: the category reports.
+  // F3: the category reports; F4 chooses category 3, whose name then
+  // heads the menu; F5 only announces the graph of later versions.
   ASSERT_TRUE(Go({"F3"}, kCategoryMenuTitle)) << ScreenDump();
+  ASSERT_TRUE(Go({"F4"}, kCategoryNumberBox)) << ScreenDump();
+  Type("3");
+  Press("Enter");
+  ASSERT_TRUE(WaitForTextGone(kCategoryNumberBox)) << ScreenDump();
+  ASSERT_TRUE(WaitForText("ןוזמ תוכישל תורשפא רחב")) << ScreenDump();
+  ASSERT_TRUE(Go({"F5"}, kFutureVersions)) << ScreenDump();
+  ASSERT_TRUE(Go({"Space"}, kCategoryMenuTitle)) << ScreenDump();
+  ASSERT_TRUE(WaitForTextGone(kFutureVersions)) << ScreenDump();
   // F3: the table by categories, printed; PgDn and PgUp.
   ASSERT_TRUE(Go({"F3"}, kCategoryTableTitle)) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "│          │    -12.50│          │     12.50│      ןוזמ   3│"), 0) << ScreenDump();
@@ -215,13 +225,12 @@ TEST_P(TmuxDay, AFirstDayWithTheBooks) {
   ASSERT_TRUE(Go({"PageDown"}, "            17│")) << ScreenDump();
   ASSERT_TRUE(Go({"PageUp"}, "      ןוזמ   3│")) << ScreenDump();
   ASSERT_TRUE(Leave(kCategoryTableTitle, kCategoryMenuTitle)) << ScreenDump();
-  // F1: one category's transactions, after the box asks for its number;
-  // Alt+P prints them over a range of months (Enter keeps each part).
-  ASSERT_TRUE(Go({"F1"}, kCategoryNumberBox)) << ScreenDump();
-  Type("3");
-  ASSERT_TRUE(Go({"Enter"}, kCategoryTransactions)) << ScreenDump();
+  // F1: the transactions of category 3; Alt+P prints them over a range of
+  // months (Enter keeps each part of the dates).
+  ASSERT_TRUE(Go({"F1"}, kCategoryTransactions)) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "││          │     12.50││       ןוזמ││                        םחל││ 15/3/2024 │"), 0)
       << ScreenDump();
+  ExpectSameAsHeadless("transactions of category 3");
   ASSERT_TRUE(Go({"M-p"}, kPrintRange)) << ScreenDump();
   printed = PrinterBytes().size();
   Press({"Enter", "Enter", "Enter", "Enter"});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/summaries/category_sums_file.h"
 #include "core/amounts/format_real.h"
 #include "core/store/balance.h"
 #include "core/store/category_names.h"
@@ -130,6 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   RemainderRecord balance;
   if (ReadBalance(balance)) FormatReal(balance.balance, 14, 2);
+  // The summaries' reader of one category's past sums.
+  CategorySumsFile sums;
+  OpenCategorySums(sums);
+  for (int m = -2; m <= kLastMonthNumber + 2; m += 3) {
+    for (int category : {-1, 0, 1, changeAt % 101, 100, 101, 255}) {
+      double e = 0.0, i = 0.0;
+      if (!ReadCategorySums(sums, m, category, e, i)) Check(e == 0.0 && i == 0.0, "sums of a record not read");
+      FormatReal(e, 12, 2);
+      FormatReal(i, 12, 2);
+    }
+  }
+  CloseCategorySums(sums);
 
   // What the screens write.
   if (fits) {

@@ -29,7 +29,7 @@ status=0
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   extra=()
-  [ "$t" = whole_program_fuzz ] && extra+=(-max_len=600)
+  [ "$t" = whole_program_fuzz ] && extra+=(-max_len=600 -len_control=0)
   log="$dir/$t.log"
   echo "== fuzz $t (${seconds} s)"
   if "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \

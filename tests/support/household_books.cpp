@@ -182,9 +182,8 @@ struct Household {
     Add(m, 20, kChildAllowance, "ביטוח לאומי", 420 * p, false);
     if (ym.month % 3 == 0) Add(m, 28, kInterest, "ריבית", Spread(12, 120), false);
     if (ym.month == 5 && Chance(0.6)) Add(m, 14, kTaxRefund, "מס הכנסה", Spread(300, 3000), false);
-    if (Chance(0.25))
-      Add(m, 1 + static_cast<int>(rng() % 28), kOtherIncome,
-          Pick(std::vector<const char*>{"יד שנייה", "עבודה נוספת", "מתנה"}), Spread(200, 3000) * p, false);
+    static const std::vector<const char*> kSideIncomes = {"יד שנייה", "עבודה נוספת", "מתנה"};
+    if (Chance(0.25)) Add(m, 1 + static_cast<int>(rng() % 28), kOtherIncome, Pick(kSideIncomes), Spread(200, 3000) * p, false);
 
     if (m < 96) Add(m, 1, kRent, "שכר דירה", 3400 * p, true);
     else Add(m, 15, kMortgage, "משכנתא בנק", 4600 * p / price[96], true);

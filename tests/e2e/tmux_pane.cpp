@@ -348,7 +348,7 @@ void TmuxBooksTest::StartProgram(const std::string& program, const std::string& 
                                " kill-server";
   serverStarted_ = true;  // from here on TearDown kills whatever started
   const int status = RunCommand(Tmux({"start-server", ";",
-                                      "set", "-g", "allow-passthrough", "on", ";",
+                                      "set", "-gq", "allow-passthrough", "on", ";",  // -q: older tmux lacks it
                                       "set", "-g", "default-terminal", term, ";",
                                       "set", "-g", "remain-on-exit", "on", ";",
                                       "set", "-g", "status", "off", ";",

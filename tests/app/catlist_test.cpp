@@ -34,7 +34,7 @@ std::string Text(const ScreenSnapshot& s, int row, int column, int length) {
 class CategoryListTest : public ShellTest {
  protected:
   void Names(const std::map<int, std::string>& names) {
-    WriteFileBytes("OBJECT.LST", shell_books::CategoryFileBytes(names));
+    WriteFileBytes("OBJECT.LST", books_builder::CategoryFileBytes(names));
     ClearCategoryNames();
     LoadCategoryNames();
   }
@@ -96,13 +96,13 @@ TEST_F(CategoryListTest, RenameKeepsTheUntypedPartOfTheOldName) {
   typed += static_cast<char>(HebrewKeyMap('b'));
   typed += static_cast<char>(HebrewKeyMap('a'));
   const std::string renamed = "ABCDEFG" + typed;
-  const ObjectName name = shell_books::NameOf(ReadFileBytes("OBJECT.LST"), 7);
+  const ObjectName name = books_builder::NameOf(ReadFileBytes("OBJECT.LST"), 7);
   EXPECT_EQ(name.length, 10);
   EXPECT_EQ(NameText(name), renamed);
   EXPECT_EQ(CategoryNameText(7), renamed);
   // The rest of the file is as it was.
   const std::string after = ReadFileBytes("OBJECT.LST");
-  const std::string before = shell_books::CategoryFileBytes({{7, "ABCDEFGHIJ"}, {8, "short"}});
+  const std::string before = books_builder::CategoryFileBytes({{7, "ABCDEFGHIJ"}, {8, "short"}});
   EXPECT_EQ(after.substr(0, 7 * 11), before.substr(0, 7 * 11));
   EXPECT_EQ(after.substr(8 * 11), before.substr(8 * 11));
   // The list stays open on its page and shows the new name.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "platform/cp862.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "support/books_builder.h"
 #include "support/headless_fixture.h"
 
 class CatrepTest : public HeadlessTest {
@@ -57,27 +59,14 @@ class CatrepTest : public HeadlessTest {
 public:
   static MoveRecord Tx(int year, int month, int day, int category, double amount,
                        std::string_view description = "") {
-    MoveRecord r;
-    r.year = static_cast<uint16_t>(year);
-    r.month = static_cast<uint8_t>(month);
-    r.day = static_cast<uint8_t>(day);
-    SetDescription(r, description);
-    r.category = static_cast<uint8_t>(category);
-    r.amount = ToReal48(amount);
-    return r;
+    return books_builder::Tx(year, month, day, category, amount, description);
   }
 
 protected:
   // MOVE.DAT and OBJTINDEX.DAT in step.
   void WriteMoves(const std::vector<MoveRecord>& moves) const {
-    std::string bytes, categories;
-    for (const MoveRecord& r : moves) {
-      const MoveBytes b = EncodeMoveRecord(r);
-      bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-      categories.push_back(static_cast<char>(r.category));
-    }
-    WriteFileBytes("MOVE.DAT", bytes);
-    WriteFileBytes("OBJTINDEX.DAT", categories);
+    WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves));
+    WriteFileBytes("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves));
   }
 
 public:
@@ -96,26 +85,16 @@ protected:
   // INDEX.DAT created in (baseYear, baseMonth); month m has index change
   // changes[m]. The month table is loaded.
   void WriteIndex(int baseYear, int baseMonth, const std::vector<double>& changes = {}) const {
-    std::vector<Real48> values(kIndexRecordCount);
-    for (size_t m = 0; m < changes.size() && m < values.size(); ++m) values[m] = ToReal48(changes[m]);
-    std::vector<IndexRecord> records(kIndexRecordCount);
-    BuildIndexRecords(baseYear, baseMonth, 1, values.data(), records.data());
-    std::string bytes(kIndexRecordCount * kIndexRecordSize, '\0');
-    for (int m = 0; m < kIndexRecordCount; ++m)
-      EncodeIndexRecord(records[m], reinterpret_cast<uint8_t*>(bytes.data()) + m * kIndexRecordSize);
-    WriteFileBytes("INDEX.DAT", bytes);
+    WriteFileBytes("INDEX.DAT", IndexFileBytes(books_builder::IndexRecords(baseYear, baseMonth, 1, changes)));
     LoadIndexFile();
     ForgetLinkFactor();
   }
 
   // OBJECT.LST with the given names (others blank); CategoryNames loaded.
   void WriteNames(const std::vector<std::pair<int, std::string>>& names) const {
-    std::vector<ObjectName> all(kCategoryNameCount, BlankCategoryName());
-    for (const auto& [n, text] : names) all[n] = MakeObjectName(PadTo10(text));
-    std::string bytes(kCategoryNameCount * kObjectNameSize, '\0');
-    for (int n = 0; n < kCategoryNameCount; ++n)
-      EncodeObjectName(all[n], reinterpret_cast<uint8_t*>(bytes.data()) + n * kObjectNameSize);
-    WriteFileBytes("OBJECT.LST", bytes);
+    std::map<int, std::string> padded;
+    for (const auto& [n, text] : names) padded[n] = PadTo10(text);
+    WriteFileBytes("OBJECT.LST", books_builder::CategoryFileBytes(padded));
     LoadCategoryNames();
   }
   static std::string PadTo10(const std::string& text) {
@@ -123,22 +102,11 @@ protected:
   }
 
   // OBJECTSUM.DAT: record m from sums[m]; each entry (category, expense, income).
-  struct SumEntry {
-    int category;
-    double expense;
-    double income;
-  };
+  using SumEntry = books_builder::CategoryEntry;
   void WriteSums(const std::vector<std::vector<SumEntry>>& months) const {
-    std::string bytes(months.size() * kObjectSumRecordSize, '\0');
-    for (size_t m = 0; m < months.size(); ++m) {
-      ObjectSumRecord r;
-      for (const SumEntry& e : months[m]) {
-        r.entries[e.category - 1].expense = ToReal48(e.expense);
-        r.entries[e.category - 1].income = ToReal48(e.income);
-      }
-      EncodeObjectSumRecord(r, reinterpret_cast<uint8_t*>(bytes.data()) + m * kObjectSumRecordSize);
-    }
-    WriteFileBytes("OBJECTSUM.DAT", bytes);
+    std::vector<ObjectSumRecord> records;
+    for (const std::vector<SumEntry>& month : months) records.push_back(books_builder::CategorySumsRecord(month));
+    WriteFileBytes("OBJECTSUM.DAT", CategorySumsBytes(records));
   }
 
 public:

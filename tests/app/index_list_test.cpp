@@ -33,7 +33,7 @@ class IndexListTest : public ShellTest {
   // INDEX.DAT made in (baseYear, baseMonth), loaded; today's date set.
   void Books(int baseYear, int baseMonth, int year, int month, int day,
              const std::map<int, double>& changes = {}) {
-    index_ = shell_books::IndexFileBytes(baseYear, baseMonth, changes);
+    index_ = books_builder::IndexFileBytes(baseYear, baseMonth, changes);
     WriteFileBytes("INDEX.DAT", index_);
     SetDate(year, month, day);
     ReadToday();
@@ -107,9 +107,9 @@ TEST_F(IndexListTest, EnterChangesTheValueOnItsOwnRow) {
 
   EXPECT_EQ(ToDouble(IndexByMonth(22)), ToDouble(ToReal48(1.5)));
   const std::string after = ReadFileBytes("INDEX.DAT");
-  IndexRecord expected = shell_books::IndexRecordOf(index_, 22);
+  IndexRecord expected = books_builder::IndexRecordOf(index_, 22);
   expected.indexChange = ToReal48(1.5);
-  EXPECT_EQ(shell_books::IndexRecordOf(after, 22), expected);
+  EXPECT_EQ(books_builder::IndexRecordOf(after, 22), expected);
   EXPECT_EQ(after.substr(0, 22 * 23), index_.substr(0, 22 * 23));
   EXPECT_EQ(after.substr(23 * 23), index_.substr(23 * 23));
   // Index linking sees the new value at once.
@@ -165,7 +165,7 @@ TEST_F(IndexListTest, F3InJanuaryEntersDecemberOfTheYearBefore) {
   // The prompt ends in column 56 of row 12.
   EXPECT_EQ(Text(Dumps()[0], 12, 57 - static_cast<int>(prompt.size()), static_cast<int>(prompt.size())),
             prompt);
-  const IndexRecord december = shell_books::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 6);
+  const IndexRecord december = books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 6);
   EXPECT_EQ(december.year, 2023);
   EXPECT_EQ(december.month, 12);
   EXPECT_EQ(ToDouble(december.indexChange), ToDouble(ToReal48(0.8)));

@@ -19,59 +19,22 @@
 #include "platform/files.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "support/books_builder.h"
 #include "support/headless_fixture.h"
 
 namespace maint_test {
 
 inline MoveRecord Tx(int year, int month, int day, int category, double amount) {
-  MoveRecord r;
-  r.year = static_cast<uint16_t>(year);
-  r.month = static_cast<uint8_t>(month);
-  r.day = static_cast<uint8_t>(day);
-  SetDescription(r, "tx");
-  r.category = static_cast<uint8_t>(category);
-  r.amount = ToReal48(amount);
-  return r;
-}
-
-inline std::string MoveBytesOf(const std::vector<MoveRecord>& moves) {
-  std::string out;
-  for (const MoveRecord& r : moves) {
-    const MoveBytes b = EncodeMoveRecord(r);
-    out.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return out;
+  return books_builder::Tx(year, month, day, category, amount, "tx");
 }
 
 // INDEX.DAT of a base month, with an index change for its first month.
 inline std::string IndexBytesOf(int baseYear, int baseMonth, double firstChange) {
-  std::vector<Real48> changes(kIndexRecordCount);
-  changes[0] = ToReal48(firstChange);
-  std::vector<IndexRecord> records(kIndexRecordCount);
-  BuildIndexRecords(baseYear, baseMonth, 5, changes.data(), records.data());
-  std::string out(static_cast<std::size_t>(kIndexRecordCount) * kIndexRecordSize, '\0');
-  for (int m = 0; m < kIndexRecordCount; ++m)
-    EncodeIndexRecord(records[m], reinterpret_cast<uint8_t*>(out.data()) + m * kIndexRecordSize);
-  return out;
+  return books_builder::IndexFileBytes(baseYear, baseMonth, {{0, firstChange}}, 5);
 }
 
 inline std::string CategoryBytesOf(std::string_view name5) {
-  std::string out;
-  for (int n = 0; n < kCategoryNameCount; ++n) {
-    uint8_t b[kObjectNameSize];
-    EncodeObjectName(n == 5 ? MakeObjectName(name5) : BlankCategoryName(), b);
-    out.append(reinterpret_cast<const char*>(b), kObjectNameSize);
-  }
-  return out;
-}
-
-inline std::string BalanceBytesOf(double balance, uint16_t count) {
-  RemainderRecord r;
-  r.balance = ToReal48(balance);
-  r.recordCount = count;
-  uint8_t b[kRemainderRecordSize];
-  EncodeRemainderRecord(r, b);
-  return std::string(reinterpret_cast<const char*>(b), kRemainderRecordSize);
+  return books_builder::CategoryFileBytes({{5, std::string(name5)}});
 }
 
 // One consistent set of the four data files.
@@ -87,14 +50,14 @@ struct Books {
 
 // The books of today (two months of transactions since January 2024).
 inline Books CurrentBooks() {
-  return {MoveBytesOf({Tx(2024, 1, 3, 5, -10.0), Tx(2024, 2, 7, 6, 40.0), Tx(2024, 3, 9, 7, -2.5)}),
-          CategoryBytesOf("today"), IndexBytesOf(2024, 1, 0.5), BalanceBytesOf(100.0, 3)};
+  return {books_builder::MoveFileBytes({Tx(2024, 1, 3, 5, -10.0), Tx(2024, 2, 7, 6, 40.0), Tx(2024, 3, 9, 7, -2.5)}),
+          CategoryBytesOf("today"), IndexBytesOf(2024, 1, 0.5), books_builder::BalanceFileBytes(100.0, 3)};
 }
 
 // An older set, as on a backup diskette.
 inline Books OlderBooks() {
-  return {MoveBytesOf({Tx(2024, 1, 3, 5, -10.0), Tx(2024, 1, 20, 9, -4.0)}),
-          CategoryBytesOf("older"), IndexBytesOf(2024, 1, 0.25), BalanceBytesOf(50.0, 2)};
+  return {books_builder::MoveFileBytes({Tx(2024, 1, 3, 5, -10.0), Tx(2024, 1, 20, 9, -4.0)}),
+          CategoryBytesOf("older"), IndexBytesOf(2024, 1, 0.25), books_builder::BalanceFileBytes(50.0, 2)};
 }
 
 inline constexpr std::string_view kFour[] = {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT",

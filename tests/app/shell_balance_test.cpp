@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "shell_fixture.h"
+#include "support/books_builder.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ using headless_test::SnapshotChar;
 constexpr std::string_view kPrompt = " השדח הרתי"_cp;
 constexpr std::string_view kAdvice1 = ",תואיצמה תא תמאות היהת הרתיהש חיטבהל ידכ"_cp;
 constexpr std::string_view kAdvice4 = "       .תיבב אצמנש ןמוזמה ףסכה תא ףיסוהל"_cp;
-
-std::string BalanceBytes(double balance, uint16_t count) {
-  RemainderRecord r;
-  r.balance = ToReal48(balance);
-  r.recordCount = count;
-  std::array<uint8_t, kRemainderRecordSize> bytes{};
-  EncodeRemainderRecord(r, bytes.data());
-  return std::string(bytes.begin(), bytes.end());
-}
 
 std::string Text(const ScreenSnapshot& s, int row, int column, int length) {
   std::string out;
@@ -40,7 +32,7 @@ TEST_F(ShellBalanceTest, FirstEntryCreatesTheFileWithTheTransactionCount) {
   Keys("dump \"1000\" Enter");
   UpdateBalance();
   EXPECT_FALSE(KeysRanOut());
-  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), BalanceBytes(1000, 50));
+  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), books_builder::BalanceFileBytes(1000, 50));
 
   ASSERT_EQ(Dumps().size(), 1u);
   const ScreenSnapshot& shown = Dumps()[0];
@@ -52,20 +44,20 @@ TEST_F(ShellBalanceTest, FirstEntryCreatesTheFileWithTheTransactionCount) {
 }
 
 TEST_F(ShellBalanceTest, NewEntryReplacesTheOldOneWithoutATransactionFile) {
-  WriteFileBytes("REMAINDER.DAT", BalanceBytes(5, 7));
+  WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(5, 7));
   Keys("\"-20.25\" Enter");
   UpdateBalance();
-  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), BalanceBytes(-20.25, 0));
+  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), books_builder::BalanceFileBytes(-20.25, 0));
 }
 
 TEST_F(ShellBalanceTest, EscWritesNothingAndPutsTheScreenBack) {
-  WriteFileBytes("REMAINDER.DAT", BalanceBytes(5, 7));
+  WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(5, 7));
   GotoXY(30, 12);
   Write("under the window");
   const std::string before = headless_test::ScreenUtf8();
   Keys("\"99\" Esc");
   UpdateBalance();
-  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), BalanceBytes(5, 7));
+  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), books_builder::BalanceFileBytes(5, 7));
   EXPECT_EQ(headless_test::ScreenUtf8(), before);
 
   Keys("Esc");
@@ -82,7 +74,7 @@ TEST_F(ShellBalanceTest, AltF1ShowsHelpPage8AndAsksAgain) {
   ASSERT_EQ(Dumps().size(), 2u);
   EXPECT_NE(DumpText(0).find(shell_books::HelpPageTitle(8)), std::string::npos);
   EXPECT_TRUE(Shows(DumpText(1), kPrompt));
-  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), BalanceBytes(75.5, 0));
+  EXPECT_EQ(ReadFileBytes("REMAINDER.DAT"), books_builder::BalanceFileBytes(75.5, 0));
 }
 
 TEST_F(ShellBalanceTest, MonochromeWindowIsRepaintedInverse) {

@@ -1,7 +1,7 @@
 // Small books for the tests of start-up, the main menu, the index list and
-// the category list: the bytes of the data files, the help file, and the
-// date stamp of the launcher. Header only, so the end-to-end tests use it
-// too.
+// the category list: their transactions, the help file, and the date stamp
+// of the launcher (the data files' bytes come from support/books_builder.h).
+// Header only, so the end-to-end tests use it too.
 #pragma once
 
 #include <fcntl.h>
@@ -9,85 +9,20 @@
 
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/amounts/real48.h"
-#include "core/store/index_file.h"
 #include "core/store/records.h"
+#include "support/books_builder.h"
 
 namespace shell_books {
-
-inline MoveRecord Tx(int year, int month, int day, int category, double amount) {
-  MoveRecord r;
-  r.year = static_cast<uint16_t>(year);
-  r.month = static_cast<uint8_t>(month);
-  r.day = static_cast<uint8_t>(day);
-  SetDescription(r, "test");
-  r.category = static_cast<uint8_t>(category);
-  r.amount = ToReal48(amount);
-  return r;
-}
 
 // `count` expenses of 10 on one day, categories 1, 2, 3, ...
 inline std::vector<MoveRecord> Moves(int count, int year, int month, int day) {
   std::vector<MoveRecord> out;
-  for (int i = 0; i < count; ++i) out.push_back(Tx(year, month, day, 1 + i % 100, -10));
+  for (int i = 0; i < count; ++i) out.push_back(books_builder::Tx(year, month, day, 1 + i % 100, -10, "test"));
   return out;
-}
-
-inline std::string MoveFileBytes(const std::vector<MoveRecord>& moves) {
-  std::string bytes;
-  for (const MoveRecord& r : moves) {
-    const MoveBytes b = EncodeMoveRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
-}
-
-// OBJTINDEX.DAT in step with the transactions.
-inline std::string CategoryIndexBytes(const std::vector<MoveRecord>& moves) {
-  std::string bytes;
-  for (const MoveRecord& r : moves) bytes.push_back(static_cast<char>(r.category));
-  return bytes;
-}
-
-// INDEX.DAT as created in (baseYear, baseMonth) on day 1, with index changes.
-inline std::string IndexFileBytes(int baseYear, int baseMonth,
-                                  const std::map<int, double>& indexChanges = {}) {
-  std::vector<Real48> changes(kIndexRecordCount);
-  for (const auto& [m, value] : indexChanges) changes.at(m) = ToReal48(value);
-  std::vector<IndexRecord> records(kIndexRecordCount);
-  BuildIndexRecords(baseYear, baseMonth, 1, changes.data(), records.data());
-  std::string bytes(kIndexRecordCount * kIndexRecordSize, '\0');
-  for (int m = 0; m < kIndexRecordCount; ++m)
-    EncodeIndexRecord(records[m], reinterpret_cast<uint8_t*>(bytes.data()) + m * kIndexRecordSize);
-  return bytes;
-}
-
-inline IndexRecord IndexRecordOf(const std::string& indexFile, int m) {
-  const size_t at = static_cast<size_t>(m) * kIndexRecordSize;
-  if (at + kIndexRecordSize > indexFile.size()) return {};
-  return DecodeIndexRecord(reinterpret_cast<const uint8_t*>(indexFile.data() + at));
-}
-
-// OBJECT.LST with the given names (CP862), every other category blank.
-inline std::string CategoryFileBytes(const std::map<int, std::string>& names = {}) {
-  std::string bytes(kCategoryNameCount * kObjectNameSize, '\0');
-  for (int n = 0; n < kCategoryNameCount; ++n) {
-    const auto found = names.find(n);
-    const ObjectName name = found == names.end() ? BlankCategoryName() : MakeObjectName(found->second);
-    EncodeObjectName(name, reinterpret_cast<uint8_t*>(bytes.data()) + n * kObjectNameSize);
-  }
-  return bytes;
-}
-
-inline ObjectName NameOf(const std::string& categoryFile, int n) {
-  const size_t at = static_cast<size_t>(n) * kObjectNameSize;
-  if (at + kObjectNameSize > categoryFile.size()) return {};
-  return DecodeObjectName(reinterpret_cast<const uint8_t*>(categoryFile.data() + at));
 }
 
 // The title line of page n of the test help file.

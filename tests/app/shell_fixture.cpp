@@ -7,8 +7,8 @@
 void ShellTest::SetUp() { HeadlessTest::SetUp(); }
 
 void ShellTest::PutMoves(const std::vector<MoveRecord>& moves) const {
-  WriteFileBytes("MOVE.DAT", shell_books::MoveFileBytes(moves));
-  WriteFileBytes("OBJTINDEX.DAT", shell_books::CategoryIndexBytes(moves));
+  WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves));
+  WriteFileBytes("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves));
 }
 
 void ShellTest::PutLauncher(int year, int month, int day) const {

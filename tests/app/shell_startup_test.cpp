@@ -68,10 +68,10 @@ TEST_F(ShellStartupTest, FirstStartInAnEmptyDirectory) {
 
   const std::string index = ReadFileBytes("INDEX.DAT");
   ASSERT_EQ(index.size(), 5543u);
-  const IndexRecord base = shell_books::IndexRecordOf(index, 0);
+  const IndexRecord base = books_builder::IndexRecordOf(index, 0);
   EXPECT_EQ(base.year, PackBaseYear(2024, 15));
   EXPECT_EQ(base.month, 3);
-  EXPECT_EQ(ReadFileBytes("OBJECT.LST"), shell_books::CategoryFileBytes());
+  EXPECT_EQ(ReadFileBytes("OBJECT.LST"), books_builder::CategoryFileBytes());
   for (std::string_view name : {"MOVE.DAT", "OBJTINDEX.DAT", "REMAINDER.DAT", "OBJECTSUM.DAT"})
     EXPECT_FALSE(FileExistsHere(name)) << name;
 }
@@ -86,7 +86,7 @@ class ShellIntroductionTest : public ShellTest,
 
 TEST_P(ShellIntroductionTest, ShownToUsersWithThirtyTransactionsOrFewer) {
   Today(2024, 3, 10);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
   PutMoves(Moves(GetParam().transactions, 2024, 3, 2));
   // Space closes the introduction, or moves the bar in the menu.
   EXPECT_EQ(Run("dump Space Esc \"F\""), 0);
@@ -112,7 +112,7 @@ TEST_P(ShellBackupReminderTest, DueMoreThan31DaysAfterTheLauncherDate) {
   SetDate(2024, 3, 10);
   const std::tm stamp = shell_books::DaysBefore(2024, 3, 10, GetParam().daysSinceBackup);
   PutLauncher(stamp.tm_year + 1900, stamp.tm_mon + 1, stamp.tm_mday);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2023, 6));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2023, 6));
   PutMoves(Moves(GetParam().transactions, 2024, 3, 2));
   DumpDelays(true);
   EXPECT_EQ(Run("Space Esc \"F\""), 0);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Days, ShellBackupReminderTest,
 
 TEST_F(ShellBackupReminderTest, MissingLauncherIsReportedAndRemindsOfNothing) {
   SetDate(2024, 3, 10);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2023, 6));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2023, 6));
   PutMoves(Moves(40, 2024, 3, 2));
   DumpDelays(true);
   EXPECT_EQ(Run("dump Esc Esc \"F\""), 0);
@@ -146,7 +146,7 @@ class ShellIndexReminderTest : public ShellTest,
 TEST_P(ShellIndexReminderTest, LastMonthsIndexAfterThe15th) {
   const IndexReminderCase& c = GetParam();
   Today(c.year, c.month, c.day);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2023, 6, c.entered));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2023, 6, c.entered));
   PutMoves(Moves(31, c.year, c.month, 1));
   DumpDelays(true);
   EXPECT_EQ(Run("Esc \"F\""), 0);
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellIndexReminderTest, NotForThirtyTransactions) {
   Today(2024, 3, 20);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2023, 6));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2023, 6));
   PutMoves(Moves(30, 2024, 3, 1));
   DumpDelays(true);
   EXPECT_EQ(Run("Space Esc \"F\""), 0);
@@ -193,7 +193,7 @@ TEST_P(ShellDateCheckTest, StopsWithStatus1AndTouchesNothing) {
   const DateCase& c = GetParam();
   Today(c.year, c.month, c.day);
   WriteFileBytes("INDEX.DAT", c.index);
-  const std::string moves = shell_books::MoveFileBytes(Moves(3, 2024, 1, 5)) + "torn";
+  const std::string moves = books_builder::MoveFileBytes(Moves(3, 2024, 1, 5)) + "torn";
   WriteFileBytes("MOVE.DAT", moves);
 
   EXPECT_EQ(Run("dump Space"), 1);
@@ -210,18 +210,18 @@ TEST_P(ShellDateCheckTest, StopsWithStatus1AndTouchesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Dates, ShellDateCheckTest,
     ::testing::Values(
-        DateCase{"BeforeBaseMonth", shell_books::IndexFileBytes(2024, 3), 2024, 2, 29,
+        DateCase{"BeforeBaseMonth", books_builder::IndexFileBytes(2024, 3), 2024, 2, 29,
                  TodayBeforeBaseMonthText},
-        DateCase{"Month241", shell_books::IndexFileBytes(2004, 1), 2024, 2, 1, TodayPastLastMonthText},
+        DateCase{"Month241", books_builder::IndexFileBytes(2004, 1), 2024, 2, 1, TodayPastLastMonthText},
         DateCase{"EmptyIndexFile", "", 2024, 3, 10, IndexFileDamagedText},
         DateCase{"ShortIndexFile", "0123456789", 2024, 3, 10, IndexFileDamagedText},
-        DateCase{"BaseMonth13", WithBaseMonth(shell_books::IndexFileBytes(2023, 1), 13), 2024, 3, 10,
+        DateCase{"BaseMonth13", WithBaseMonth(books_builder::IndexFileBytes(2023, 1), 13), 2024, 3, 10,
                  IndexFileDamagedText}),
     [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellDateCheckTest, TheLastMonthOfTheTablesStillRuns) {
   Today(2024, 1, 5);  // month 240 after January 2004
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2004, 1));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2004, 1));
   EXPECT_EQ(Run("Space Esc \"F\""), 0);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_TRUE(FileExistsHere("OBJECT.LST"));
@@ -229,14 +229,14 @@ TEST_F(ShellDateCheckTest, TheLastMonthOfTheTablesStillRuns) {
 
 TEST_F(ShellStartupTest, AnIndexFileThatCannotBeOpenedIsNeverReplaced) {
   Today(2024, 3, 10);
-  const std::string index = shell_books::IndexFileBytes(2023, 6, {{3, 0.7}});
+  const std::string index = books_builder::IndexFileBytes(2023, 6, {{3, 0.7}});
   WriteFileBytes("INDEX.DAT", index);
   InjectFileFault(FileStep::Open, 1, 5);  // the first look at INDEX.DAT is refused
   Run("Space Esc \"F\"");
   const std::string after = ReadFileBytes("INDEX.DAT");
-  EXPECT_EQ(BaseYearOf(shell_books::IndexRecordOf(after, 0).year), 2023);
-  EXPECT_EQ(shell_books::IndexRecordOf(after, 0).month, 6);
-  EXPECT_EQ(shell_books::IndexRecordOf(after, 3).indexChange, ToReal48(0.7));
+  EXPECT_EQ(BaseYearOf(books_builder::IndexRecordOf(after, 0).year), 2023);
+  EXPECT_EQ(books_builder::IndexRecordOf(after, 0).month, 6);
+  EXPECT_EQ(books_builder::IndexRecordOf(after, 3).indexChange, ToReal48(0.7));
 }
 
 struct RepairCase {
@@ -251,16 +251,16 @@ class ShellRepairTest : public ShellTest, public ::testing::WithParamInterface<R
 TEST_P(ShellRepairTest, RepairedTransactionFilesAreAnnounced) {
   const RepairCase& c = GetParam();
   Today(2024, 3, 10);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
   const auto moves = Moves(31, 2024, 3, 1);
-  WriteFileBytes("MOVE.DAT", shell_books::MoveFileBytes(moves) + c.extraMoveBytes);
-  if (c.withCategoryIndex) WriteFileBytes("OBJTINDEX.DAT", shell_books::CategoryIndexBytes(moves));
+  WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves) + c.extraMoveBytes);
+  if (c.withCategoryIndex) WriteFileBytes("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves));
 
   EXPECT_EQ(Run("dump Space Esc \"F\""), 0);
   ASSERT_FALSE(Dumps().empty());
   EXPECT_TRUE(Shows(DumpText(0), c.message())) << DumpText(0);
-  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), shell_books::MoveFileBytes(moves));
-  EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), shell_books::CategoryIndexBytes(moves));
+  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), books_builder::MoveFileBytes(moves));
+  EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), books_builder::CategoryIndexBytes(moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellStartupTest, SetsTheScreensStateAndStoresPastMonths) {
   Today(2024, 3, 10);
-  WriteFileBytes("INDEX.DAT", shell_books::IndexFileBytes(2023, 6));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2023, 6));
   auto moves = Moves(20, 2024, 2, 3);               // 200 spent in February (month 8)
   for (const MoveRecord& r : Moves(15, 2024, 3, 1)) moves.push_back(r);
   PutMoves(moves);
@@ -287,7 +287,7 @@ TEST_F(ShellStartupTest, SetsTheScreensStateAndStoresPastMonths) {
   EXPECT_EQ(SummaryFrom, 0);
   EXPECT_EQ(SummaryTo, 9);
   EXPECT_EQ(IndexLinked(), 1);
-  EXPECT_DOUBLE_EQ(ToDouble(shell_books::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 8).expenseTotal), -200);
+  EXPECT_DOUBLE_EQ(ToDouble(books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 8).expenseTotal), -200);
   EXPECT_DOUBLE_EQ(ToDouble(ExpenseByMonth(8)), -200);
 }
 

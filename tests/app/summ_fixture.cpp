@@ -15,6 +15,7 @@
 #include "screen/last_key.h"
 #include "screen/printer_output.h"
 #include "screen/window_stack.h"
+#include "support/books_builder.h"
 
 namespace summ_test {
 
@@ -46,63 +47,37 @@ void SummTest::UseDate(int year, int month, int day) {
 }
 
 MoveRecord SummTest::Tx(int year, int month, int day, int category, double amount) {
-  MoveRecord r;
-  r.year = static_cast<uint16_t>(year);
-  r.month = static_cast<uint8_t>(month);
-  r.day = static_cast<uint8_t>(day);
-  SetDescription(r, "x");
-  r.category = static_cast<uint8_t>(category);
-  r.amount = ToReal48(amount);
-  return r;
+  return books_builder::Tx(year, month, day, category, amount, "x");
 }
 
 void SummTest::WriteMoves(const std::vector<MoveRecord>& moves) const {
-  std::string bytes;
-  for (const MoveRecord& r : moves) {
-    const MoveBytes b = EncodeMoveRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  WriteFileBytes("MOVE.DAT", bytes);
+  WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves));
 }
 
 void SummTest::WriteIndex(int baseYear, int baseMonth, const std::map<int, MonthData>& months) const {
-  std::vector<Real48> changes(kIndexRecordCount);
-  for (const auto& [m, data] : months) changes[static_cast<size_t>(m)] = ToReal48(data.index);
-  std::vector<IndexRecord> records(kIndexRecordCount);
-  BuildIndexRecords(baseYear, baseMonth, 1, changes.data(), records.data());
+  std::vector<double> changes(kIndexRecordCount);
+  for (const auto& [m, data] : months) changes[static_cast<size_t>(m)] = data.index;
+  std::array<IndexRecord, kIndexRecordCount> records = books_builder::IndexRecords(baseYear, baseMonth, 1, changes);
   for (const auto& [m, data] : months) {
     records[static_cast<size_t>(m)].expenseTotal = ToReal48(data.expense);
     records[static_cast<size_t>(m)].incomeTotal = ToReal48(data.income);
   }
-  std::string bytes(kIndexRecordCount * kIndexRecordSize, '\0');
-  for (int m = 0; m < kIndexRecordCount; ++m)
-    EncodeIndexRecord(records[static_cast<size_t>(m)],
-                      reinterpret_cast<uint8_t*>(bytes.data()) + m * kIndexRecordSize);
-  WriteFileBytes("INDEX.DAT", bytes);
+  WriteFileBytes("INDEX.DAT", IndexFileBytes(records));
   ASSERT_EQ(LoadIndexFile(), kIndexRecordCount);
 }
 
 void SummTest::WriteCategorySums(int records,
                                  const std::map<int, std::vector<CategoryData>>& sums) const {
-  std::string bytes(static_cast<size_t>(records) * kObjectSumRecordSize, '\0');
+  std::vector<ObjectSumRecord> file(static_cast<size_t>(records));
   for (const auto& [m, list] : sums) {
     ASSERT_LT(m, records);
-    ObjectSumRecord r;
-    for (const CategoryData& c : list) {
-      r.entries[static_cast<size_t>(c.category - 1)].expense = ToReal48(c.expense);
-      r.entries[static_cast<size_t>(c.category - 1)].income = ToReal48(c.income);
-    }
-    EncodeObjectSumRecord(r, reinterpret_cast<uint8_t*>(bytes.data()) + m * kObjectSumRecordSize);
+    file[static_cast<size_t>(m)] = books_builder::CategorySumsRecord(list);
   }
-  WriteFileBytes("OBJECTSUM.DAT", bytes);
+  WriteFileBytes("OBJECTSUM.DAT", CategorySumsBytes(file));
 }
 
 void SummTest::WriteBalance(double balance) const {
-  RemainderRecord r;
-  r.balance = ToReal48(balance);
-  std::string bytes(kRemainderRecordSize, '\0');
-  EncodeRemainderRecord(r, reinterpret_cast<uint8_t*>(bytes.data()));
-  WriteFileBytes("REMAINDER.DAT", bytes);
+  WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(balance));
 }
 
 void SummTest::NameCategory(int category, std::string_view cp862Name) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/store/records.h"
+#include "support/books_builder.h"
 #include "support/headless_fixture.h"
 
 namespace summ_test {
@@ -24,11 +25,7 @@ struct MonthData {
 };
 
 // One category's sums in a month of OBJECTSUM.DAT.
-struct CategoryData {
-  int category = 0;
-  double expense = 0.0;
-  double income = 0.0;
-};
+using CategoryData = books_builder::CategoryEntry;
 
 class SummTest : public HeadlessTest {
  protected:

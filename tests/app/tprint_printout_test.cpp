@@ -10,7 +10,7 @@
 
 namespace {
 
-using trans_books::Tx;
+using books_builder::Tx;
 
 std::string Line(std::string_view bytes) { return std::string(bytes) + "\r\n"; }
 
@@ -145,7 +145,7 @@ TEST_F(TprintTest, OneCategorysTransactionsWithItsNameInTheTitle) {
 
 TEST_F(TprintTest, IndexLinkedAmountsOnPaper) {
   // January's index rose 2 %, February's 1 %: January amounts x 1.0302.
-  WriteFileBytes("INDEX.DAT", trans_books::IndexFileBytes(2023, 1, {{12, 2.0}, {13, 1.0}}));
+  WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2023, 1, {{12, 2.0}, {13, 1.0}}));
   LoadIndexFile();
   CatchUpMonthSums();
   ForgetLinkFactor();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using trans_books::Tx;
+using books_builder::Tx;
 
 class TransChangeTest : public TransTest {
  protected:
@@ -31,7 +31,7 @@ TEST_F(TransChangeTest, CellByCellChangeWritesOnlyThatRecordAndRestoresItsMonth)
   const std::vector<MoveRecord> before = Numbered(5, 2024, 2);
   Books(before);
   const std::string sumsBefore = ReadFileBytes("OBJECTSUM.DAT");
-  EXPECT_EQ(ToDouble(trans_books::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 13).expenseTotal), -15);
+  EXPECT_EQ(ToDouble(books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 13).expenseTotal), -15);
 
   // Row 7 shows position 2 ("T2", category 3, -3). Enter starts the change;
   // a letter typed at the right end of the description, Enter; category 5,
@@ -55,7 +55,7 @@ TEST_F(TransChangeTest, CellByCellChangeWritesOnlyThatRecordAndRestoresItsMonth)
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), std::string("\x01\x02\x05\x04\x05"));
 
   // February's sums are stored again: -15 + 3 - 77.
-  EXPECT_EQ(ToDouble(trans_books::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 13).expenseTotal), -89);
+  EXPECT_EQ(ToDouble(books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 13).expenseTotal), -89);
   EXPECT_EQ(ToDouble(ExpenseByMonth(13)), -89);
   EXPECT_NE(ReadFileBytes("OBJECTSUM.DAT"), sumsBefore);
 
@@ -182,7 +182,7 @@ namespace {
 class TransChangeFaultTest : public TransTest {};
 
 TEST_F(TransChangeFaultTest, AListedTransactionThatCannotBeReadIsNotChanged) {
-  const std::string before = trans_books::MoveFileBytes(Numbered(20, 2024, 2));
+  const std::string before = books_builder::MoveFileBytes(Numbered(20, 2024, 2));
   Books(Numbered(20, 2024, 2));
   // The list's read is the first; the read of the row to change fails. The
   // report waits for Esc, the change is not started: the bar waits on the

@@ -12,7 +12,7 @@
 
 namespace {
 
-using trans_books::Tx;
+using books_builder::Tx;
 
 class TransEntryTest : public TransTest {};
 
@@ -129,14 +129,14 @@ TEST_F(TransEntryTest, TheBalanceMovesWithNewAndChangedTransactions) {
   std::vector<MoveRecord> moves = Numbered(50);
   moves[10].amount = ToReal48(-30);
   Books(moves);
-  WriteFileBytes("REMAINDER.DAT", trans_books::BalanceFileBytes(1000, 50));
+  WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(1000, 50));
 
   RunScreen(R"("d" Enter "5" Enter "200" Enter Esc)");
-  EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 800);
+  EXPECT_EQ(ToDouble(books_builder::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 800);
 
   // The new transaction (position 50) is on the last list row: changed to -250.
   RunScreen(R"(Up Enter Enter Enter Esc "250" Enter Esc)");
-  EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
+  EXPECT_EQ(ToDouble(books_builder::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
   EXPECT_EQ(ToDouble(Moves()[50].amount), -250);
 
   // Position 10 (saved before the balance was entered) from -30 to -40:
@@ -144,7 +144,7 @@ TEST_F(TransEntryTest, TheBalanceMovesWithNewAndChangedTransactions) {
   RunScreen(R"(PgUp PgUp Up Up Up Up Up Up Up Up Up Enter Enter Enter Esc "40" Enter Esc)");
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(ToDouble(Moves()[10].amount), -40);
-  EXPECT_EQ(ToDouble(trans_books::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
+  EXPECT_EQ(ToDouble(books_builder::BalanceOf(ReadFileBytes("REMAINDER.DAT")).balance), 750);
   EXPECT_EQ(Moves().size(), 51u);
 }
 
@@ -216,7 +216,7 @@ TEST_F(TransEntryKeysTest, AnEmptyCategoryCellOpensTheListUnlessLeftByMoving) {
 
 TEST_F(TransEntryKeysTest, AFullFileRefusesTheNewTransactionAndKeepsIt) {
   std::string full;
-  const std::string one = trans_books::RecordBytes(Tx(2024, 3, 1, 5, -1, "x"));
+  const std::string one = books_builder::RecordBytes(Tx(2024, 3, 1, 5, -1, "x"));
   for (int i = 0; i < kMaxTransactions; ++i) full += one;
   Books({});
   WriteFileBytes("MOVE.DAT", full);

@@ -12,7 +12,6 @@
 #include "app/categories/category_list.h"
 #include "app/transactions/transaction_screen.h"
 #include "app/transactions/transaction_state.h"
-#include "app/trans_books.h"
 #include "core/amounts/today.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
@@ -23,6 +22,7 @@
 #include "screen/hebrew_keymap.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "support/books_builder.h"
 #include "support/headless_fixture.h"
 
 class TransTest : public HeadlessTest {
@@ -61,10 +61,10 @@ class TransTest : public HeadlessTest {
   // and every past month's sums stored.
   void Books(const std::vector<MoveRecord>& moves, int baseYear = 2023, int baseMonth = 1,
              const std::map<int, double>& index = {}) {
-    WriteFileBytes("INDEX.DAT", trans_books::IndexFileBytes(baseYear, baseMonth, index));
-    WriteFileBytes("OBJECT.LST", trans_books::CategoryFileBytes(Names()));
-    WriteFileBytes("MOVE.DAT", trans_books::MoveFileBytes(moves));
-    WriteFileBytes("OBJTINDEX.DAT", trans_books::CategoryIndexBytes(moves));
+    WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(baseYear, baseMonth, index));
+    WriteFileBytes("OBJECT.LST", books_builder::CategoryFileBytes(Names()));
+    WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves));
+    WriteFileBytes("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves));
     LoadCategoryNames();
     LoadIndexFile();
     CatchUpMonthSums();
@@ -75,11 +75,11 @@ class TransTest : public HeadlessTest {
   static std::vector<MoveRecord> Numbered(int count, int year = 2024, int month = 3) {
     std::vector<MoveRecord> out;
     for (int i = 0; i < count; ++i)
-      out.push_back(trans_books::Tx(year, month, 1 + i % 28, 1 + i % 7, -(i + 1), "T" + std::to_string(i)));
+      out.push_back(books_builder::Tx(year, month, 1 + i % 28, 1 + i % 7, -(i + 1), "T" + std::to_string(i)));
     return out;
   }
 
-  std::vector<MoveRecord> Moves() const { return trans_books::MovesOf(ReadFileBytes("MOVE.DAT")); }
+  std::vector<MoveRecord> Moves() const { return books_builder::MovesOf(ReadFileBytes("MOVE.DAT")); }
 
   void RunScreen(std::string_view keys) {
     Keys(keys);

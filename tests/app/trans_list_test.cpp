@@ -9,7 +9,7 @@
 
 namespace {
 
-using trans_books::Tx;
+using books_builder::Tx;
 
 class TransListTest : public TransTest {
  protected:

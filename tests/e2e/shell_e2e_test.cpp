@@ -48,8 +48,8 @@ class ShellRun : public ::testing::Test {
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
   void PutMoves(const std::vector<MoveRecord>& moves) const {
-    Put("MOVE.DAT", shell_books::MoveFileBytes(moves));
-    Put("OBJTINDEX.DAT", shell_books::CategoryIndexBytes(moves));
+    Put("MOVE.DAT", books_builder::MoveFileBytes(moves));
+    Put("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves));
   }
   void PutLauncher(int year, int month, int day) const {
     Put("START.EXE", "launcher");
@@ -125,9 +125,9 @@ TEST_F(ShellRun, FirstStartInAnEmptyDirectory) {
 
   EXPECT_EQ(Files(), (std::set<std::string>{"INDEX.DAT", "OBJECT.LST"}));
   EXPECT_EQ(Read("INDEX.DAT").size(), 5543u);
-  EXPECT_EQ(Read("OBJECT.LST"), shell_books::CategoryFileBytes());
+  EXPECT_EQ(Read("OBJECT.LST"), books_builder::CategoryFileBytes());
   // Record 0's year packs the day the file was made: 24 + 15 * 1000.
-  std::string expected = shell_books::IndexFileBytes(2024, 3);
+  std::string expected = books_builder::IndexFileBytes(2024, 3);
   expected[0] = static_cast<char>(PackBaseYear(2024, 15) & 0xFF);
   expected[1] = static_cast<char>(PackBaseYear(2024, 15) >> 8);
   EXPECT_EQ(Read("INDEX.DAT"), expected);
@@ -141,7 +141,7 @@ struct CountCase {
 class ShellRunIntroduction : public ShellRun, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(ShellRunIntroduction, UpTo30Transactions) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
   PutLauncher(2024, 3, 10);
   PutMoves(Moves(GetParam().transactions, 2024, 3, 2));
   // Space closes the introduction, or moves the bar in the menu.
@@ -162,7 +162,7 @@ struct BackupCase {
 class ShellRunBackup : public ShellRun, public ::testing::WithParamInterface<BackupCase> {};
 
 TEST_P(ShellRunBackup, ReminderAfter31Days) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2023, 6));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2023, 6));
   const std::tm stamp = shell_books::DaysBefore(2024, 3, 10, GetParam().days);
   PutLauncher(stamp.tm_year + 1900, stamp.tm_mon + 1, stamp.tm_mday);
   PutMoves(Moves(31, 2024, 3, 2));
@@ -182,7 +182,7 @@ class ShellRunIndexReminder : public ShellRun, public ::testing::WithParamInterf
 
 TEST_P(ShellRunIndexReminder, AfterThe15th) {
   const IndexCase& c = GetParam();
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2023, 6));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2023, 6));
   PutLauncher(c.year, c.month, c.day);
   PutMoves(Moves(31, c.year, c.month, 1));
   EXPECT_EQ(Run("Esc \"F\"", c.date, "--dump-delays"), 0);
@@ -206,7 +206,7 @@ struct ExitCase {
 class ShellRunExit : public ShellRun, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ShellRunExit, OnlyFLeaves) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
   PutLauncher(2024, 3, 10);
   PutMoves(Moves(31, 2024, 3, 2));
   EXPECT_EQ(Run(std::string(GetParam().keys) + " dump Esc \"F\"", "2024-03-10"), 0);
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShellRunExit,
                                            ExitCase{"Esc \"w\"", true}));
 
 TEST_F(ShellRun, AltF1ShowsHelpPage2AndRunsNothing) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
   PutLauncher(2024, 3, 10);
   PutMoves(Moves(31, 2024, 3, 2));
   Put("HELP.DOC", shell_books::HelpFileBytes(10));
@@ -236,7 +236,7 @@ TEST_F(ShellRun, AltF1ShowsHelpPage2AndRunsNothing) {
 }
 
 TEST_F(ShellRun, BalanceEnteredAndLeft) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
   PutLauncher(2024, 3, 10);
   PutMoves(Moves(40, 2024, 3, 2));
   EXPECT_EQ(Run("F8 Esc Esc \"F\"", "2024-03-10"), 0);
@@ -250,7 +250,7 @@ TEST_F(ShellRun, BalanceEnteredAndLeft) {
 }
 
 TEST_F(ShellRun, IndexListPagesAndTakesAValue) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2022, 1));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2022, 1));
   PutLauncher(2024, 7, 10);
   PutMoves(Moves(31, 2024, 7, 2));
   // The page ends with month 29 (June 2024); item 5 is month 22.
@@ -265,21 +265,21 @@ TEST_F(ShellRun, IndexListPagesAndTakesAValue) {
   EXPECT_EQ(Row(1, 23).substr(42, 22), june2025);
   EXPECT_EQ(Row(2, 16).substr(34, 30), "  1.5000" + PadLeft(MonthName(11), 13) + "  11/2023");
 
-  const IndexRecord r = shell_books::IndexRecordOf(Read("INDEX.DAT"), 22);
+  const IndexRecord r = books_builder::IndexRecordOf(Read("INDEX.DAT"), 22);
   EXPECT_EQ(ToDouble(r.indexChange), ToDouble(ToReal48(1.5)));
   EXPECT_EQ(r.year, 2023);
   EXPECT_EQ(r.month, 11);
 }
 
 TEST_F(ShellRun, CategoryRenamedWithThreeLetters) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
-  Put("OBJECT.LST", shell_books::CategoryFileBytes({{7, "abcdefghij"}}));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
+  Put("OBJECT.LST", books_builder::CategoryFileBytes({{7, "abcdefghij"}}));
   PutLauncher(2024, 3, 10);
   PutMoves(Moves(31, 2024, 3, 2));
   EXPECT_EQ(Run("F7 Down Down Down Down Down Down F3 \"xyz\" Enter dump Esc Esc \"F\"", "2024-03-10"), 0);
   std::string renamed = "abcdefg";
   for (char c : std::string("zyx")) renamed += static_cast<char>(HebrewKeyMap(static_cast<uint8_t>(c)));
-  const ObjectName name = shell_books::NameOf(Read("OBJECT.LST"), 7);
+  const ObjectName name = books_builder::NameOf(Read("OBJECT.LST"), 7);
   EXPECT_EQ(name.length, 10);
   EXPECT_EQ(NameText(name), renamed);
   ASSERT_EQ(screens_.size(), 2u);
@@ -288,8 +288,8 @@ TEST_F(ShellRun, CategoryRenamedWithThreeLetters) {
 }
 
 TEST_F(ShellRun, CategoryNamesPrinted) {
-  Put("INDEX.DAT", shell_books::IndexFileBytes(2024, 1));
-  Put("OBJECT.LST", shell_books::CategoryFileBytes({{3, "SHALOM"}, {50, "abcdefghij"}}));
+  Put("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
+  Put("OBJECT.LST", books_builder::CategoryFileBytes({{3, "SHALOM"}, {50, "abcdefghij"}}));
   PutLauncher(2024, 3, 10);
   PutMoves(Moves(31, 2024, 3, 2));
   EXPECT_EQ(Run("F7 Alt+P Esc Esc \"F\"", "2024-03-10"), 0);
@@ -308,9 +308,9 @@ TEST_F(ShellRun, CategoryNamesPrinted) {
 }
 
 TEST_F(ShellRun, DateOutsideTheMonthTableStopsWithStatus1) {
-  const std::string index = shell_books::IndexFileBytes(2024, 3);
+  const std::string index = books_builder::IndexFileBytes(2024, 3);
   Put("INDEX.DAT", index);
-  const std::string moves = shell_books::MoveFileBytes(Moves(40, 2024, 3, 2)) + "torn";
+  const std::string moves = books_builder::MoveFileBytes(Moves(40, 2024, 3, 2)) + "torn";
   Put("MOVE.DAT", moves);
   EXPECT_EQ(Run("dump Space", "2024-02-20"), 1);
   ASSERT_EQ(screens_.size(), 2u);

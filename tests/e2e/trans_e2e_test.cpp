@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/trans_books.h"
 #include "platform/cp862.h"
 #include "screen/hebrew_keymap.h"
+#include "support/books_builder.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-using trans_books::Tx;
+using books_builder::Tx;
 
 class TransRun : public ::testing::Test {
  protected:
@@ -29,10 +29,10 @@ class TransRun : public ::testing::Test {
     // Books of 40 transactions of February 2024 (no introduction), a backup
     // made this month (no reminder), base month January 2023.
     for (int i = 0; i < 40; ++i) moves_.push_back(Tx(2024, 2, 1 + i % 28, 1 + i % 7, -(i + 1), "T" + std::to_string(i)));
-    Put("MOVE.DAT", trans_books::MoveFileBytes(moves_));
-    Put("OBJTINDEX.DAT", trans_books::CategoryIndexBytes(moves_));
-    Put("INDEX.DAT", trans_books::IndexFileBytes(2023, 1));
-    Put("OBJECT.LST", trans_books::CategoryFileBytes({{5, std::string("      לכוא"_cp)}}));
+    Put("MOVE.DAT", books_builder::MoveFileBytes(moves_));
+    Put("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves_));
+    Put("INDEX.DAT", books_builder::IndexFileBytes(2023, 1));
+    Put("OBJECT.LST", books_builder::CategoryFileBytes({{5, std::string("      לכוא"_cp)}}));
     Put("START.EXE", "launcher");
     Stamp("START.EXE", 2024, 3, 1);
   }
@@ -89,13 +89,13 @@ TEST_F(TransRun, EnteringAnExpenseAndAnIncome) {
             0);
   const std::string moveFile = Read("MOVE.DAT");
   ASSERT_EQ(moveFile.size(), 42u * 39u);
-  EXPECT_EQ(moveFile.substr(0, 40 * 39), trans_books::MoveFileBytes(moves_));
+  EXPECT_EQ(moveFile.substr(0, 40 * 39), books_builder::MoveFileBytes(moves_));
   EXPECT_EQ(moveFile.substr(40 * 39, 39), std::string("\xE8\x07\x03\x0A\x1B", 5) + Typed("abc") + "\x05" +
                                               std::string("\x87\x00\x00\x00\x00\xF1", 6));
-  const MoveRecord income = trans_books::MovesOf(moveFile)[41];
+  const MoveRecord income = books_builder::MovesOf(moveFile)[41];
   EXPECT_EQ(DescriptionText(income), Typed("xy"));
   EXPECT_EQ(ToDouble(income.amount), 300);
-  EXPECT_EQ(Read("OBJTINDEX.DAT"), trans_books::CategoryIndexBytes(moves_) + "\x05\x05");
+  EXPECT_EQ(Read("OBJTINDEX.DAT"), books_builder::CategoryIndexBytes(moves_) + "\x05\x05");
   // The list, drawn again at the newest page, ends with the two.
   EXPECT_NE(screens_.find(cp862::ToUtf8(" 10/3/2024")), std::string::npos);
   EXPECT_NE(screens_.find("    120.50"), std::string::npos);
@@ -106,15 +106,15 @@ TEST_F(TransRun, ChangingAPastMonthsTransactionStoresItsMonthAgain) {
   // The last transaction (February, -40) becomes -100: February's stored
   // expense total moves by 60.
   ASSERT_EQ(Run(R"(Esc "F")"), 0);  // start-up stores February's sums
-  const double before = ToDouble(trans_books::IndexRecordOf(Read("INDEX.DAT"), 13).expenseTotal);
+  const double before = ToDouble(books_builder::IndexRecordOf(Read("INDEX.DAT"), 13).expenseTotal);
   EXPECT_EQ(before, -820);
   EXPECT_EQ(Run(R"(F1 Up Enter Enter Enter Esc "100" Enter Esc Esc "F")"), 0);
-  const std::vector<MoveRecord> now = trans_books::MovesOf(Read("MOVE.DAT"));
+  const std::vector<MoveRecord> now = books_builder::MovesOf(Read("MOVE.DAT"));
   ASSERT_EQ(now.size(), 40u);
   for (int i = 0; i < 39; ++i) EXPECT_EQ(now[i], moves_[i]) << i;
   EXPECT_EQ(ToDouble(now[39].amount), -100);
   EXPECT_EQ(now[39].month, 2);
-  EXPECT_EQ(ToDouble(trans_books::IndexRecordOf(Read("INDEX.DAT"), 13).expenseTotal), -880);
+  EXPECT_EQ(ToDouble(books_builder::IndexRecordOf(Read("INDEX.DAT"), 13).expenseTotal), -880);
 }
 
 }  // namespace

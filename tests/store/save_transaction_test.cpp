@@ -11,6 +11,7 @@
 #include "core/store/transactions.h"
 #include "platform/cp862.h"
 #include "store/store_fixture.h"
+#include "support/books_builder.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ class SaveTransactionTest : public StoreTest {
     WriteFileBytes("OBJTINDEX.DAT", "\x01\x02\x03\x01\x02\x03");
     CatchUpMonthSums();
   }
-  std::string MoveBytesOf(const MoveRecord& r) const {
-    const MoveBytes b = EncodeMoveRecord(r);
-    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-  }
   std::vector<MoveRecord> moves_;
 };
 
@@ -41,7 +38,7 @@ TEST_F(SaveTransactionTest, AppendAddsOneRecordToEachFile) {
   MoveRecord edit = Tx(2024, 6, 10, 42, -12.5, "םחל"_cp);
   EXPECT_EQ(SaveTransaction(edit, kNewTransaction), SaveOutcome::Appended);
 
-  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), moveBefore + MoveBytesOf(Tx(2024, 6, 10, 42, -12.5, "םחל"_cp)));
+  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), moveBefore + books_builder::RecordBytes(Tx(2024, 6, 10, 42, -12.5, "םחל"_cp)));
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), "\x01\x02\x03\x01\x02\x03\x2A");
   EXPECT_EQ(ReadFileBytes("INDEX.DAT"), indexBefore);
   EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT"), sumsBefore);
@@ -57,7 +54,7 @@ TEST_F(SaveTransactionTest, AppendCreatesMissingFiles) {
   std::remove(PathOf("OBJTINDEX.DAT").c_str());
   MoveRecord edit = Tx(2024, 6, 10, 7, 5.0);
   EXPECT_EQ(SaveTransaction(edit, kNewTransaction), SaveOutcome::Appended);
-  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), MoveBytesOf(Tx(2024, 6, 10, 7, 5.0)));
+  EXPECT_EQ(ReadFileBytes("MOVE.DAT"), books_builder::RecordBytes(Tx(2024, 6, 10, 7, 5.0)));
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), "\x07");
 }
 
@@ -169,7 +166,7 @@ TEST_F(SaveTransactionTest, TheBalanceFollowsTransactionsSavedAfterItsEntry) {
 
 TEST_F(SaveTransactionTest, AFullMoveFileRefusesANewTransaction) {
   std::string full(static_cast<size_t>(kMaxTransactions) * 39, '\0');
-  const std::string one = MoveBytesOf(Tx(2024, 6, 1, 1, -1.0));
+  const std::string one = books_builder::RecordBytes(Tx(2024, 6, 1, 1, -1.0));
   for (size_t at = 0; at < full.size(); at += 39) full.replace(at, 39, one);
   WriteFileBytes("MOVE.DAT", full);
   WriteFileBytes("OBJTINDEX.DAT", std::string(kMaxTransactions, '\x01'));

@@ -6,6 +6,7 @@
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
+#include "support/books_builder.h"
 
 void StoreTest::SetUp() {
   HeadlessTest::SetUp();
@@ -22,43 +23,18 @@ void StoreTest::UseDate(int year, int month, int day) {
 }
 
 MoveRecord StoreTest::Tx(int year, int month, int day, int category, double amount, std::string_view description) {
-  MoveRecord r;
-  r.year = static_cast<uint16_t>(year);
-  r.month = static_cast<uint8_t>(month);
-  r.day = static_cast<uint8_t>(day);
-  SetDescription(r, description);
-  r.category = static_cast<uint8_t>(category);
-  r.amount = ToReal48(amount);
-  return r;
+  return books_builder::Tx(year, month, day, category, amount, description);
 }
 
 void StoreTest::WriteMoves(const std::vector<MoveRecord>& moves) const {
-  std::string bytes;
-  for (const MoveRecord& r : moves) {
-    const MoveBytes b = EncodeMoveRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  WriteFileBytes("MOVE.DAT", bytes);
+  WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves));
 }
 
-std::vector<MoveRecord> StoreTest::MovesInFile() const {
-  const std::string bytes = ReadFileBytes("MOVE.DAT");
-  std::vector<MoveRecord> out;
-  for (size_t at = 0; at + kMoveRecordSize <= bytes.size(); at += kMoveRecordSize)
-    out.push_back(DecodeMoveRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
-  return out;
-}
+std::vector<MoveRecord> StoreTest::MovesInFile() const { return books_builder::MovesOf(ReadFileBytes("MOVE.DAT")); }
 
 void StoreTest::WriteIndexFile(int baseYear, int baseMonth, int creationDay,
                                const std::vector<double>& indexChanges) const {
-  std::vector<Real48> changes(kIndexRecordCount);
-  for (size_t m = 0; m < indexChanges.size() && m < changes.size(); ++m) changes[m] = ToReal48(indexChanges[m]);
-  std::vector<IndexRecord> records(kIndexRecordCount);
-  BuildIndexRecords(baseYear, baseMonth, creationDay, changes.data(), records.data());
-  std::string bytes(kIndexRecordCount * kIndexRecordSize, '\0');
-  for (int m = 0; m < kIndexRecordCount; ++m)
-    EncodeIndexRecord(records[m], reinterpret_cast<uint8_t*>(bytes.data()) + m * kIndexRecordSize);
-  WriteFileBytes("INDEX.DAT", bytes);
+  WriteFileBytes("INDEX.DAT", IndexFileBytes(books_builder::IndexRecords(baseYear, baseMonth, creationDay, indexChanges)));
 }
 
 void StoreTest::MakeBooks(int baseYear, int baseMonth, const std::vector<MoveRecord>& moves,
@@ -70,40 +46,24 @@ void StoreTest::MakeBooks(int baseYear, int baseMonth, const std::vector<MoveRec
 
 IndexRecord StoreTest::IndexRecordInFile(int m) const {
   const std::string bytes = ReadFileBytes("INDEX.DAT");
-  const size_t at = static_cast<size_t>(m) * kIndexRecordSize;
-  if (at + kIndexRecordSize > bytes.size()) {
-    ADD_FAILURE() << "INDEX.DAT has no record " << m;
-    return {};
-  }
-  return DecodeIndexRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+  if (!books_builder::HoldsRecord(bytes, m, kIndexRecordSize)) ADD_FAILURE() << "INDEX.DAT has no record " << m;
+  return books_builder::IndexRecordOf(bytes, m);
 }
 
 ObjectSumRecord StoreTest::SumsInFile(int m) const {
   const std::string bytes = ReadFileBytes("OBJECTSUM.DAT");
-  const size_t at = static_cast<size_t>(m) * kObjectSumRecordSize;
-  if (at + kObjectSumRecordSize > bytes.size()) {
-    ADD_FAILURE() << "OBJECTSUM.DAT has no record " << m;
-    return {};
-  }
-  return DecodeObjectSumRecord(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+  if (!books_builder::HoldsRecord(bytes, m, kObjectSumRecordSize)) ADD_FAILURE() << "OBJECTSUM.DAT has no record " << m;
+  return books_builder::SumsOf(bytes, m);
 }
 
 RemainderRecord StoreTest::BalanceInFile() const {
   const std::string bytes = ReadFileBytes("REMAINDER.DAT");
-  if (bytes.size() < kRemainderRecordSize) {
-    ADD_FAILURE() << "REMAINDER.DAT is " << bytes.size() << " bytes";
-    return {};
-  }
-  return DecodeRemainderRecord(reinterpret_cast<const uint8_t*>(bytes.data()));
+  if (bytes.size() < kRemainderRecordSize) ADD_FAILURE() << "REMAINDER.DAT is " << bytes.size() << " bytes";
+  return books_builder::BalanceOf(bytes);
 }
 
 void StoreTest::WriteBalanceFile(double balance, uint16_t recordCount) const {
-  RemainderRecord r;
-  r.balance = ToReal48(balance);
-  r.recordCount = recordCount;
-  std::string bytes(kRemainderRecordSize, '\0');
-  EncodeRemainderRecord(r, reinterpret_cast<uint8_t*>(bytes.data()));
-  WriteFileBytes("REMAINDER.DAT", bytes);
+  WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(balance, recordCount));
 }
 
 std::string HexOf(std::string_view bytes) {

@@ -281,8 +281,9 @@ class RelyFaultTest : public HeadlessTest {
     };
     // A termination signal waits until a data file is written whole.
     for (const StepSeen& step : seen) {
-      if (step.writing && IsBooksDataFile(step.file))
+      if (step.writing && IsBooksDataFile(step.file)) {
         EXPECT_TRUE(step.critical) << op.name << ": " << step.file << " written outside a critical-write section";
+      }
     }
     int counted[kKinds];
     std::copy(steps_, steps_ + kKinds, counted);

@@ -58,7 +58,8 @@ class RelySoakTest : public HeadlessTest {
   }
 
   // Books of the seed: three kinds in turn (a new user, a household with
-  // every past month stored, one whose months the start-up stores).
+  // every past month stored, one whose months the start-up stores); every
+  // fourth seed's books are in the last month of their tables.
   void WriteSeedBooks(uint32_t seed) {
     BooksSpec spec;
     spec.seed = seed;
@@ -75,6 +76,11 @@ class RelySoakTest : public HeadlessTest {
         spec.storedMonths = 3;
         spec.balance = false;
         break;
+    }
+    if (seed % 4 == 3) {
+      spec.baseYear = kToday[0] - 20;  // today is month 240
+      spec.baseMonth = kToday[1];
+      spec.transactions += 300;
     }
     ASSERT_TRUE(WriteBooks(GenerateBooks(spec), BooksDir()));
     WriteFileBytes("START.EXE", "START");

@@ -21,15 +21,10 @@
 namespace {
 
 using headless_test::SnapshotChar;
+using headless_test::SnapshotText;
 
 constexpr std::string_view kListTitle = "תויוכיישה תמישר"_cp;
 constexpr std::string_view kAskPrompt = "תוכייש רפסמ רחב"_cp;
-
-std::string Text(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c) out += static_cast<char>(SnapshotChar(s, row, c));
-  return out;
-}
 
 class CategoryListTest : public ShellTest {
  protected:
@@ -40,7 +35,7 @@ class CategoryListTest : public ShellTest {
   }
   // The entry of row r (1..20) of the page in a dump: columns 51..65 of
   // screen row r + 3.
-  static std::string Entry(const ScreenSnapshot& s, int r) { return Text(s, r + 3, 51, 15); }
+  static std::string Entry(const ScreenSnapshot& s, int r) { return SnapshotText(s, r + 3, 51, 15); }
   static std::string Expected(const std::string& name, int n) {
     return PadLeft(name, 10) + PadLeft(std::to_string(n), 5);
   }
@@ -228,7 +223,7 @@ TEST_F(AskCategoryNumberTest, ByNumber) {
   EXPECT_EQ(CategoryScanPosition, -1);
   ASSERT_EQ(Dumps().size(), 1u);
   // The prompt ends in column 71 of row 17; the box has a double frame.
-  EXPECT_EQ(Text(Dumps()[0], 17, 72 - 15, 15), kAskPrompt);
+  EXPECT_EQ(SnapshotText(Dumps()[0], 17, 72 - 15, 15), kAskPrompt);
   EXPECT_EQ(SnapshotChar(Dumps()[0], 16, 41), static_cast<uint8_t>("╔"_cp[0]));
   EXPECT_FALSE(Shows(DumpText(0), kListTitle));
   EXPECT_EQ(StackDepth, 0);

@@ -110,32 +110,8 @@ protected:
   }
 
 public:
-  // `length` CP862 bytes of a snapshot from (row, column).
-  static std::string SnapText(const ScreenSnapshot& s, int row, int column, int length) {
-    std::string out;
-    for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(headless_test::SnapshotChar(s, row, column + i)));
-    return out;
-  }
   static std::string Trimmed(std::string text) {
     const size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first);
-  }
-
-protected:
-  // The printer's output as lines (split at CR LF).
-  std::vector<std::string> PrinterLines() const {
-    std::vector<std::string> lines;
-    const std::string bytes = PrinterBytes();
-    size_t at = 0;
-    while (at < bytes.size()) {
-      const size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) {
-        lines.push_back(bytes.substr(at));
-        break;
-      }
-      lines.push_back(bytes.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
   }
 };

@@ -194,16 +194,16 @@ TEST_F(CatrepTable, ScreenShowsTitleLabelRowsAndLegend) {
   const ScreenSnapshot& s = Dumps()[0];
   const std::string title = CategoryRangeText(0, 2) +
                             std::string("תויוכייש יפל תוסנכהו תואצוה םוכיס לבט"_cp);
-  EXPECT_NE(SnapText(s, 2, 1, 80).find(title), std::string::npos);
-  EXPECT_EQ(SnapText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
-  EXPECT_EQ(SnapText(s, 4, 2, 76), TableHeaderLine(4));
+  EXPECT_NE(SnapshotText(s, 2, 1, 80).find(title), std::string::npos);
+  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
+  EXPECT_EQ(SnapshotText(s, 4, 2, 76), TableHeaderLine(4));
   for (int c = 1; c <= 16; ++c)
-    EXPECT_EQ(SnapText(s, kFirstRowOnScreen + c - 1, 2, 76), CategoryTableRow(c)) << c;
-  EXPECT_EQ(SnapText(s, 21, 2, 76), TableHeaderLine(5));
+    EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + c - 1, 2, 76), CategoryTableRow(c)) << c;
+  EXPECT_EQ(SnapshotText(s, 21, 2, 76), TableHeaderLine(5));
   std::string rule;
   for (int i = 0; i < 76; ++i) rule += "─"_cp;
-  EXPECT_EQ(SnapText(s, 22, 2, 76), rule);
-  EXPECT_EQ(SnapText(s, 23, 3, 75),
+  EXPECT_EQ(SnapshotText(s, 22, 2, 76), rule);
+  EXPECT_EQ(SnapshotText(s, 23, 3, 75),
             " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp);
   EXPECT_NE(headless_test::SnapshotAttr(s, 23, 10), headless_test::SnapshotAttr(s, 20, 10));
 }
@@ -215,13 +215,13 @@ TEST_F(CatrepTable, PagesBySixteenAndRemembersThePage) {
   const std::vector<int> firsts = {1, 1, 81, 97, 97};
   ASSERT_EQ(Dumps().size(), firsts.size());
   for (size_t i = 0; i < firsts.size(); ++i)
-    EXPECT_EQ(Trimmed(SnapText(Dumps()[i], kFirstRowOnScreen, 65, 4)), std::to_string(firsts[i]))
+    EXPECT_EQ(Trimmed(SnapshotText(Dumps()[i], kFirstRowOnScreen, 65, 4)), std::to_string(firsts[i]))
         << "dump " << i + 1;
   // 97..100, then empty rows down to the bottom line.
   const ScreenSnapshot& last = Dumps()[3];
-  EXPECT_EQ(Trimmed(SnapText(last, kFirstRowOnScreen + 3, 65, 4)), "100");
+  EXPECT_EQ(Trimmed(SnapshotText(last, kFirstRowOnScreen + 3, 65, 4)), "100");
   for (int row = kFirstRowOnScreen + 4; row <= 20; ++row)
-    EXPECT_EQ(SnapText(last, row, 2, 76), Blanks(76)) << "row " << row;
+    EXPECT_EQ(SnapshotText(last, row, 2, 76), Blanks(76)) << "row " << row;
   EXPECT_EQ(CategoryTableFirst, 33);
 
   // Reopened, with new figures: the same page, the totals counted afresh.
@@ -231,8 +231,8 @@ TEST_F(CatrepTable, PagesBySixteenAndRemembersThePage) {
   CategoryTable(0, 2);
   SetIndexLinked(true);
   ASSERT_EQ(Dumps().size(), 1u);
-  EXPECT_EQ(Trimmed(SnapText(Dumps()[0], kFirstRowOnScreen, 65, 4)), "33");
-  EXPECT_EQ(SnapText(Dumps()[0], kFirstRowOnScreen, 44, 10), "      7.00");
+  EXPECT_EQ(Trimmed(SnapshotText(Dumps()[0], kFirstRowOnScreen, 65, 4)), "33");
+  EXPECT_EQ(SnapshotText(Dumps()[0], kFirstRowOnScreen, 44, 10), "      7.00");
 }
 
 TEST_F(CatrepTable, PrintsEveryCategoryWithFigures) {
@@ -282,7 +282,7 @@ class CatrepMenu : public CatrepTable {
  protected:
   static bool Shows(const ScreenSnapshot& s, std::string_view text) {
     for (int row = 1; row <= 25; ++row)
-      if (SnapText(s, row, 1, 80).find(text) != std::string::npos) return true;
+      if (SnapshotText(s, row, 1, 80).find(text) != std::string::npos) return true;
     return false;
   }
   static constexpr std::string_view kFirstItem = "  .תוכייש יפל תועונת תגצה - F1"_cp;
@@ -307,7 +307,7 @@ TEST_F(CatrepMenu, GraphItemsAnnounceAndReturnToTheMenu) {
     EXPECT_FALSE(KeysRanOut()) << key;
     ASSERT_EQ(Dumps().size(), 2u);
     EXPECT_TRUE(Shows(Dumps()[0], CategoryGraphAnnouncement())) << key;
-    EXPECT_NE(SnapText(Dumps()[0], 10, 1, 80).find(CategoryGraphAnnouncement()), std::string::npos);
+    EXPECT_NE(SnapshotText(Dumps()[0], 10, 1, 80).find(CategoryGraphAnnouncement()), std::string::npos);
     EXPECT_FALSE(Shows(Dumps()[1], CategoryGraphAnnouncement())) << key;
     EXPECT_TRUE(Shows(Dumps()[1], kFirstItem)) << key;
     EXPECT_EQ(LastKey, 27);

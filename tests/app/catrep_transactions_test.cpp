@@ -17,7 +17,7 @@ constexpr int kFirstRowOnScreen = 5;  // page row 1 (list line 2)
 std::vector<std::string> PageDescriptions(const ScreenSnapshot& s) {
   std::vector<std::string> out;
   for (int row = 0; row < kCategoryPageRows; ++row) {
-    std::string text = CatrepTest::SnapText(s, kFirstRowOnScreen + row, 39, 27);
+    std::string text = headless_test::SnapshotText(s, kFirstRowOnScreen + row, 39, 27);
     const size_t first = text.find_first_not_of(' ');
     out.push_back(first == std::string::npos ? std::string() : text.substr(first));
   }
@@ -134,10 +134,10 @@ TEST_F(CatrepList, EmptyRowsShowBlankCellsAndAnEmptyDate) {
   const ScreenSnapshot& s = Dumps()[0];
   const std::string empty = EmptyTransactionRowText();
   for (int row = 4; row <= kCategoryPageRows; ++row) {
-    EXPECT_EQ(SnapText(s, kFirstRowOnScreen + row - 1, 2, 76), empty) << "row " << row;
-    EXPECT_EQ(SnapText(s, kFirstRowOnScreen + row - 1, 68, 10), "  /  /    ");
+    EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + row - 1, 2, 76), empty) << "row " << row;
+    EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + row - 1, 68, 10), "  /  /    ");
   }
-  EXPECT_EQ(SnapText(s, kFirstRowOnScreen, 2, 76), TransactionRowText(Tx(2024, 3, 1, 5, -1.0, "P10")));
+  EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen, 2, 76), TransactionRowText(Tx(2024, 3, 1, 5, -1.0, "P10")));
 }
 
 TEST_F(CatrepList, FrameTitleLabelAndLegend) {
@@ -146,13 +146,13 @@ TEST_F(CatrepList, FrameTitleLabelAndLegend) {
   ASSERT_EQ(Dumps().size(), 1u);
   const ScreenSnapshot& s = Dumps()[0];
   const std::string title = CategoryNameText(5) + std::string("ל תוכישה תועונתה תמישר"_cp);
-  EXPECT_NE(SnapText(s, 2, 1, 80).find(title), std::string::npos);
-  EXPECT_EQ(SnapText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
-  EXPECT_EQ(SnapText(s, 4, 2, 76),
+  EXPECT_NE(SnapshotText(s, 2, 1, 80).find(title), std::string::npos);
+  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
+  EXPECT_EQ(SnapshotText(s, 4, 2, 76),
             "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp);
-  EXPECT_EQ(SnapText(s, 22, 2, 76),
+  EXPECT_EQ(SnapshotText(s, 22, 2, 76),
             "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp);
-  EXPECT_EQ(SnapText(s, 23, 3, 75),
+  EXPECT_EQ(SnapshotText(s, 23, 3, 75),
             "האיצי - ESC  הלעמל לוגליג - PgUp  הטמל לוגליג - PgDn  תועונת תספדה - ALT+P "_cp);
   // The legend row is marked; the rows above it are not.
   EXPECT_NE(headless_test::SnapshotAttr(s, 23, 10), headless_test::SnapshotAttr(s, 21, 10));
@@ -166,15 +166,15 @@ TEST_F(CatrepList, AmountsAreRevaluedByTheirMonthsFactor) {
               Tx(2024, 3, 3, 9, -5.0, "other")});
   RunList(5, "dump Esc");
   const ScreenSnapshot& s = Dumps().at(0);
-  EXPECT_EQ(SnapText(s, kFirstRowOnScreen, 3, 10), "    275.00");
-  EXPECT_EQ(SnapText(s, kFirstRowOnScreen, 14, 10), std::string(10, ' '));
-  EXPECT_EQ(SnapText(s, kFirstRowOnScreen + 1, 3, 10), std::string(10, ' '));
-  EXPECT_EQ(SnapText(s, kFirstRowOnScreen + 1, 14, 10), "     80.00");
-  EXPECT_EQ(SnapText(s, kFirstRowOnScreen + 2, 39, 27), std::string(27, ' '));
+  EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen, 3, 10), "    275.00");
+  EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen, 14, 10), std::string(10, ' '));
+  EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + 1, 3, 10), std::string(10, ' '));
+  EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + 1, 14, 10), "     80.00");
+  EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + 2, 39, 27), std::string(27, ' '));
 
   SetIndexLinked(false);
   RunList(5, "dump Esc");
-  EXPECT_EQ(SnapText(Dumps().at(0), kFirstRowOnScreen, 3, 10), "    250.00");
+  EXPECT_EQ(SnapshotText(Dumps().at(0), kFirstRowOnScreen, 3, 10), "    250.00");
   SetIndexLinked(true);
 }
 

@@ -18,15 +18,10 @@
 namespace {
 
 using headless_test::SnapshotChar;
+using headless_test::SnapshotText;
 
 constexpr std::string_view kListTitle = "ישדוחה דדמה תמישר"_cp;
 constexpr std::string_view kEntryPrompt = " שדוח דדמ סנכה"_cp;
-
-std::string Text(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c) out += static_cast<char>(SnapshotChar(s, row, c));
-  return out;
-}
 
 class IndexListTest : public ShellTest {
  protected:
@@ -40,8 +35,8 @@ class IndexListTest : public ShellTest {
     LoadIndexFile();
   }
   // The months the list shows in a dump: the first and the last of the page.
-  static std::string FirstItem(const ScreenSnapshot& s) { return Text(s, 12, 35, 30); }
-  static std::string LastItem(const ScreenSnapshot& s) { return Text(s, 23, 35, 30); }
+  static std::string FirstItem(const ScreenSnapshot& s) { return SnapshotText(s, 12, 35, 30); }
+  static std::string LastItem(const ScreenSnapshot& s) { return SnapshotText(s, 23, 35, 30); }
   static std::string Item(int m) { return IndexListItem(m); }
   std::string index_;
 };
@@ -99,11 +94,11 @@ TEST_F(IndexListTest, EnterChangesTheValueOnItsOwnRow) {
 
   // The field is typed over item 5's row (row 16), columns 35 to 44.
   ASSERT_EQ(Dumps().size(), 3u);
-  EXPECT_EQ(Text(Dumps()[0], 16, 45, 20), Item(22).substr(10));
-  EXPECT_EQ(Text(Dumps()[1], 16, 35, 3), "1.5");
+  EXPECT_EQ(SnapshotText(Dumps()[0], 16, 45, 20), Item(22).substr(10));
+  EXPECT_EQ(SnapshotText(Dumps()[1], 16, 35, 3), "1.5");
   EXPECT_EQ(Dumps()[1].attrs[(16 - 1) * 80 + 34], 0x70);  // black on light grey
   // The page comes back with the new value.
-  EXPECT_EQ(Text(Dumps()[2], 16, 35, 8), "  1.5000");
+  EXPECT_EQ(SnapshotText(Dumps()[2], 16, 35, 8), "  1.5000");
 
   EXPECT_EQ(ToDouble(IndexByMonth(22)), ToDouble(ToReal48(1.5)));
   const std::string after = ReadFileBytes("INDEX.DAT");
@@ -163,7 +158,7 @@ TEST_F(IndexListTest, F3InJanuaryEntersDecemberOfTheYearBefore) {
   ASSERT_EQ(Dumps().size(), 2u);
   const std::string prompt = std::string(MonthName(12)) + std::string(kEntryPrompt);
   // The prompt ends in column 56 of row 12.
-  EXPECT_EQ(Text(Dumps()[0], 12, 57 - static_cast<int>(prompt.size()), static_cast<int>(prompt.size())),
+  EXPECT_EQ(SnapshotText(Dumps()[0], 12, 57 - static_cast<int>(prompt.size()), static_cast<int>(prompt.size())),
             prompt);
   const IndexRecord december = books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 6);
   EXPECT_EQ(december.year, 2023);
@@ -171,7 +166,7 @@ TEST_F(IndexListTest, F3InJanuaryEntersDecemberOfTheYearBefore) {
   EXPECT_EQ(ToDouble(december.indexChange), ToDouble(ToReal48(0.8)));
   EXPECT_EQ(ToDouble(IndexByMonth(6)), ToDouble(ToReal48(0.8)));
   // The page shows December's new value (month 6 is on the page 0..11).
-  EXPECT_EQ(Text(Dumps()[1], 18, 35, 8), "  0.8000");
+  EXPECT_EQ(SnapshotText(Dumps()[1], 18, 35, 8), "  0.8000");
 }
 
 TEST_F(IndexListTest, F3InTheBaseMonthDoesNothing) {

@@ -29,9 +29,7 @@ class CopyFileTest : public MaintTest {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     for (const ScreenSnapshot& s : Dumps())
       for (int row = 1; row <= 25; ++row) {
-        std::string bytes;
-        for (int c = 1; c <= 80; ++c) bytes += static_cast<char>(headless_test::SnapshotChar(s, row, c));
-        if (bytes.find(text) != std::string::npos) return true;
+        if (SnapshotText(s, row, 1, 80).find(text) != std::string::npos) return true;
       }
     return false;
   }

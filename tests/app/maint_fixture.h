@@ -124,20 +124,11 @@ class MaintTest : public HeadlessTest {
   }
 
   // Whether any dump shows the text on row 10.
-  bool DumpShows(std::string_view text) const {
-    for (const ScreenSnapshot& s : Dumps()) {
-      std::string row;
-      for (int c = 1; c <= 80; ++c) row += static_cast<char>(headless_test::SnapshotChar(s, 10, c));
-      if (row.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool DumpShows(std::string_view text) const { return DumpsShowing(text) > 0; }
   int DumpsShowing(std::string_view text) const {
     int n = 0;
     for (const ScreenSnapshot& s : Dumps()) {
-      std::string row;
-      for (int c = 1; c <= 80; ++c) row += static_cast<char>(headless_test::SnapshotChar(s, 10, c));
-      if (row.find(text) != std::string::npos) ++n;
+      if (SnapshotText(s, 10, 1, 80).find(text) != std::string::npos) ++n;
     }
     return n;
   }

@@ -14,16 +14,11 @@ namespace {
 
 using headless_test::SnapshotAttr;
 using headless_test::SnapshotChar;
+using headless_test::SnapshotText;
 
 constexpr std::string_view kPrompt = " השדח הרתי"_cp;
 constexpr std::string_view kAdvice1 = ",תואיצמה תא תמאות היהת הרתיהש חיטבהל ידכ"_cp;
 constexpr std::string_view kAdvice4 = "       .תיבב אצמנש ןמוזמה ףסכה תא ףיסוהל"_cp;
-
-std::string Text(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c) out += static_cast<char>(SnapshotChar(s, row, c));
-  return out;
-}
 
 class ShellBalanceTest : public ShellTest {};
 
@@ -36,11 +31,11 @@ TEST_F(ShellBalanceTest, FirstEntryCreatesTheFileWithTheTransactionCount) {
 
   ASSERT_EQ(Dumps().size(), 1u);
   const ScreenSnapshot& shown = Dumps()[0];
-  EXPECT_EQ(Text(shown, 10, 29, 40), kAdvice1);
-  EXPECT_EQ(Text(shown, 13, 29, 40), kAdvice4);
+  EXPECT_EQ(SnapshotText(shown, 10, 29, 40), kAdvice1);
+  EXPECT_EQ(SnapshotText(shown, 13, 29, 40), kAdvice4);
   EXPECT_EQ(SnapshotChar(shown, 9, 28), static_cast<uint8_t>("╔"_cp[0]));
   EXPECT_EQ(SnapshotChar(shown, 16, 71), static_cast<uint8_t>("╝"_cp[0]));
-  EXPECT_EQ(Text(shown, 15, 54, 10), kPrompt);  // ends in column 63
+  EXPECT_EQ(SnapshotText(shown, 15, 54, 10), kPrompt);  // ends in column 63
 }
 
 TEST_F(ShellBalanceTest, NewEntryReplacesTheOldOneWithoutATransactionFile) {

@@ -21,6 +21,7 @@ namespace {
 
 using headless_test::SnapshotAttr;
 using headless_test::SnapshotChar;
+using headless_test::SnapshotText;
 using shell_books::Moves;
 
 constexpr std::string_view kIntroFirstLine = "                       ZORVIK תנכות םע חילצהל דציכ"_cp;
@@ -37,12 +38,6 @@ std::string IndexDue(int month) {
   return std::string(kIndexDueStart) + std::string(MonthName(month)) + std::string(kIndexDueEnd);
 }
 
-std::string Text(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c) out += static_cast<char>(SnapshotChar(s, row, c));
-  return out;
-}
-
 class ShellStartupTest : public ShellTest {};
 
 TEST_F(ShellStartupTest, FirstStartInAnEmptyDirectory) {
@@ -52,8 +47,8 @@ TEST_F(ShellStartupTest, FirstStartInAnEmptyDirectory) {
   ASSERT_EQ(Dumps().size(), 3u);
 
   const ScreenSnapshot& intro = Dumps()[0];
-  EXPECT_EQ(Text(intro, 7, 2, static_cast<int>(kIntroFirstLine.size())), kIntroFirstLine);
-  EXPECT_EQ(Text(intro, 16, 3, static_cast<int>(kIntroLastLine.size())), kIntroLastLine);
+  EXPECT_EQ(SnapshotText(intro, 7, 2, static_cast<int>(kIntroFirstLine.size())), kIntroFirstLine);
+  EXPECT_EQ(SnapshotText(intro, 16, 3, static_cast<int>(kIntroLastLine.size())), kIntroLastLine);
   // Double frame from column 1 to 79, rows 5 to 18, in the colours of level 3.
   EXPECT_EQ(SnapshotChar(intro, 5, 1), static_cast<uint8_t>("╔"_cp[0]));
   EXPECT_EQ(SnapshotChar(intro, 18, 79), static_cast<uint8_t>("╝"_cp[0]));
@@ -62,8 +57,8 @@ TEST_F(ShellStartupTest, FirstStartInAnEmptyDirectory) {
   EXPECT_TRUE(Shows(DumpText(1), IOErrorMessage(2)));
   const std::string menu = DumpText(2);
   EXPECT_TRUE(Shows(menu, kMenuTitle));
-  EXPECT_EQ(Text(Dumps()[2], 7, 26, 30), kFirstItem);
-  EXPECT_EQ(Text(Dumps()[2], 22, 2, 76), kLegendLine1);
+  EXPECT_EQ(SnapshotText(Dumps()[2], 7, 26, 30), kFirstItem);
+  EXPECT_EQ(SnapshotText(Dumps()[2], 22, 2, 76), kLegendLine1);
   EXPECT_FALSE(AnyDumpShows(kBackupDue));
 
   const std::string index = ReadFileBytes("INDEX.DAT");

@@ -92,22 +92,6 @@ std::string SummTest::TableLineOnScreen(int line) {
   return headless_test::ScreenText(3 + line, 2, 76);
 }
 
-std::vector<std::string> SummTest::PrinterLines() const {
-  const std::string bytes = PrinterBytes();
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) {
-      lines.push_back(bytes.substr(at));
-      break;
-    }
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 std::string Cp(std::string_view utf8) { return cp862::FromUtf8(utf8); }
 
 std::vector<std::string> PageHeaderLines(int day, int month, int year) {

@@ -51,8 +51,6 @@ class SummTest : public HeadlessTest {
   static std::string SummaryLineOnScreen(int line);
   // The 76 characters of a table line (1..20) of the month or year table.
   static std::string TableLineOnScreen(int line);
-  // The printer's lines (split at CR LF).
-  std::vector<std::string> PrinterLines() const;
 };
 
 // CP862 bytes of a UTF-8 text written in visual order (test expectations).

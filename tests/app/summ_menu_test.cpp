@@ -19,12 +19,7 @@ namespace {
 
 using headless_test::SnapshotRowUtf8;
 
-std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c)
-    out += static_cast<char>(headless_test::SnapshotChar(s, row, c));
-  return out;
-}
+using headless_test::SnapshotText;
 
 bool SnapshotHas(const ScreenSnapshot& s, int row, std::string_view cp862) {
   return SnapshotText(s, row, 1, 80).find(cp862) != std::string::npos;

@@ -18,12 +18,7 @@
 namespace summ_test {
 namespace {
 
-std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c)
-    out += static_cast<char>(headless_test::SnapshotChar(s, row, c));
-  return out;
-}
+using headless_test::SnapshotText;
 
 // The month cell "mm/yy" of page line `line` (2..17): columns 60 to 64.
 std::string MonthShown(const ScreenSnapshot& s, int line) { return SnapshotText(s, 3 + line, 60, 5); }

@@ -16,12 +16,7 @@
 namespace summ_test {
 namespace {
 
-std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c)
-    out += static_cast<char>(headless_test::SnapshotChar(s, row, c));
-  return out;
-}
+using headless_test::SnapshotText;
 
 // The year of page line `line` (2..17): columns 65 to 68.
 std::string YearShown(const ScreenSnapshot& s, int line) { return SnapshotText(s, 3 + line, 65, 4); }

@@ -61,7 +61,7 @@ TEST_F(TransChangeTest, CellByCellChangeWritesOnlyThatRecordAndRestoresItsMonth)
 
   // Saved: the newest page, the bar back on the new-entry row.
   EXPECT_EQ(TransactionState.CurrentRow, kNewEntryRow);
-  EXPECT_EQ(Cells(Dumps()[0], 7, 14, 10), "     77.00");
+  EXPECT_EQ(SnapshotText(Dumps()[0], 7, 14, 10), "     77.00");
 }
 
 TEST_F(TransChangeTest, EscWhileChangingDropsTheChangeAndKeepsTheBar) {
@@ -75,7 +75,7 @@ TEST_F(TransChangeTest, EscWhileChangingDropsTheChangeAndKeepsTheBar) {
   // The bar stands on the row again, which shows what was typed.
   EXPECT_EQ(headless_test::SnapshotAttr(s, 20, 3), kBarAttr);
   const std::string z(1, static_cast<char>(HebrewKeyMap('z')));
-  EXPECT_EQ(Cells(s, 20, 64, 2), z + z);
+  EXPECT_EQ(SnapshotText(s, 20, 64, 2), z + z);
   EXPECT_FALSE(TransactionState.EditingExisting);
   EXPECT_EQ(TransactionState.CurrentRow, 20);
 }
@@ -136,8 +136,8 @@ TEST_F(TransChangeTest, ANewTransactionIsNeverWrittenOverAListedOne) {
   RunScreen(R"(dump Down Enter Enter Esc Enter Esc)");
   EXPECT_FALSE(KeysRanOut());
   const ScreenSnapshot& s = Dumps()[0];
-  EXPECT_EQ(Cells(s, 21, 39, 27), TypedDescription("abc"));
-  EXPECT_EQ(Cells(s, 21, 14, 10), "     10.00");
+  EXPECT_EQ(SnapshotText(s, 21, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(SnapshotText(s, 21, 14, 10), "     10.00");
   EXPECT_EQ(ChangedPositions(before), std::vector<int>{20});
   const MoveRecord added = Moves()[20];
   EXPECT_EQ(DescriptionText(added), TypedDescription("abc"));
@@ -158,8 +158,8 @@ TEST_F(TransChangeTest, AHalfTypedNewTransactionIsSetAsideWhileAListedOneChanges
   expected.amount = ToReal48(-77);
   EXPECT_EQ(Moves()[19], expected);
   // The new-entry row has the half-typed transaction back.
-  EXPECT_EQ(Cells(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
-  EXPECT_EQ(Cells(Dumps()[0], 21, 14, 10), "     10.00");
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 14, 10), "     10.00");
 }
 
 TEST_F(TransChangeTest, EscInTheNewEntryRowKeepsWhatWasTypedForTheNextVisit) {
@@ -168,11 +168,11 @@ TEST_F(TransChangeTest, EscInTheNewEntryRowKeepsWhatWasTypedForTheNextVisit) {
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(Moves().size(), 3u);
   RunScreen(R"(dump Esc)");
-  EXPECT_EQ(Cells(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
   // Start-up clears it.
   ResetTransactionScreenState();
   RunScreen(R"(dump Esc)");
-  EXPECT_EQ(Cells(Dumps()[0], 21, 39, 27), std::string(27, ' '));
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 39, 27), std::string(27, ' '));
 }
 
 }  // namespace

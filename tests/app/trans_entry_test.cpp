@@ -37,16 +37,16 @@ TEST_F(TransEntryTest, DescriptionCategoryAndExpenseThenEnterAppendsTheRecord) {
   // third row, the new-entry row cleared with today's date.
   ASSERT_EQ(Dumps().size(), 1u);
   const ScreenSnapshot& s = Dumps()[0];
-  EXPECT_EQ(Cells(s, 7, 14, 10), "    120.50");
-  EXPECT_EQ(Cells(s, 7, 3, 10), std::string(10, ' '));
-  EXPECT_EQ(Cells(s, 7, 26, 11), " " + Names()[5]);
-  EXPECT_EQ(Cells(s, 7, 39, 27), TypedDescription("abc"));
-  EXPECT_EQ(Cells(s, 7, 68, 10), " 15/3/2024");
-  EXPECT_EQ(Cells(s, 6, 3, 10), "     60.00");  // an income stands in the income cell
-  EXPECT_EQ(Cells(s, 8, 68, 10), "  /  /    ");  // no transaction on this row
-  EXPECT_EQ(Cells(s, 21, 3, 10), "      0.00");
-  EXPECT_EQ(Cells(s, 21, 39, 27), std::string(27, ' '));
-  EXPECT_EQ(Cells(s, 21, 68, 10), " 15/3/2024");
+  EXPECT_EQ(SnapshotText(s, 7, 14, 10), "    120.50");
+  EXPECT_EQ(SnapshotText(s, 7, 3, 10), std::string(10, ' '));
+  EXPECT_EQ(SnapshotText(s, 7, 26, 11), " " + Names()[5]);
+  EXPECT_EQ(SnapshotText(s, 7, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(SnapshotText(s, 7, 68, 10), " 15/3/2024");
+  EXPECT_EQ(SnapshotText(s, 6, 3, 10), "     60.00");  // an income stands in the income cell
+  EXPECT_EQ(SnapshotText(s, 8, 68, 10), "  /  /    ");  // no transaction on this row
+  EXPECT_EQ(SnapshotText(s, 21, 3, 10), "      0.00");
+  EXPECT_EQ(SnapshotText(s, 21, 39, 27), std::string(27, ' '));
+  EXPECT_EQ(SnapshotText(s, 21, 68, 10), " 15/3/2024");
   EXPECT_EQ(TransactionState.CurrentRow, kNewEntryRow);
 }
 
@@ -82,7 +82,7 @@ TEST_F(TransEntryTest, CategoryFromTheListWhenTheCellIsLeftEmpty) {
   RunScreen(R"("d" Enter Enter Down Down Enter dump "9" Enter Esc)");
   EXPECT_FALSE(KeysRanOut());
   ASSERT_EQ(Dumps().size(), 1u);
-  EXPECT_EQ(Cells(Dumps()[0], 21, 27, 10), Names()[3]);
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 27, 10), Names()[3]);
   const std::vector<MoveRecord> moves = Moves();
   ASSERT_EQ(moves.size(), 1u);
   EXPECT_EQ(moves[0].category, 3);
@@ -226,8 +226,8 @@ TEST_F(TransEntryKeysTest, AFullFileRefusesTheNewTransactionAndKeepsIt) {
   EXPECT_EQ(ReadFileBytes("MOVE.DAT").size(), full.size());
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT").size(), static_cast<size_t>(kMaxTransactions));
   // The typed transaction stays in the new-entry row.
-  EXPECT_EQ(Cells(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
-  EXPECT_EQ(Cells(Dumps()[0], 21, 14, 10), "      9.00");
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 39, 27), TypedDescription("abc"));
+  EXPECT_EQ(SnapshotText(Dumps()[0], 21, 14, 10), "      9.00");
 }
 
 TEST_F(TransEntryKeysTest, AReadErrorWhileDrawingIsReportedOverTheList) {

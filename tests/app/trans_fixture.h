@@ -95,15 +95,9 @@ class TransTest : public HeadlessTest {
     return field;
   }
 
-  // Text of a dumped screen, CP862.
-  static std::string Cells(const ScreenSnapshot& s, int row, int column, int length) {
-    std::string out;
-    for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(headless_test::SnapshotChar(s, row, column + i)));
-    return out;
-  }
   // The description a list row shows (columns 39..65), without its blanks.
   static std::string RowDescription(const ScreenSnapshot& s, int row) {
-    std::string d = Cells(s, row, 39, kDescriptionLength);
+    std::string d = SnapshotText(s, row, 39, kDescriptionLength);
     return d.substr(d.find_first_not_of(' ') == std::string::npos ? d.size() : d.find_first_not_of(' '));
   }
 };

@@ -32,15 +32,15 @@ TEST_F(TransListTest, FrameTitleHeaderAndLegend) {
   RunScreen("dump Esc");
   ASSERT_EQ(Dumps().size(), 1u);
   const ScreenSnapshot& s = Dumps()[0];
-  EXPECT_EQ(Cells(s, 1, 3, 9), std::string(IndexLinkedLabel()));
-  EXPECT_NE(Cells(s, 2, 2, 78).find(TransactionListTitle()), std::string::npos);
-  EXPECT_EQ(Cells(s, 4, 2, 76), TransactionListHeader());
-  EXPECT_EQ(Cells(s, 22, 2, 76),
+  EXPECT_EQ(SnapshotText(s, 1, 3, 9), std::string(IndexLinkedLabel()));
+  EXPECT_NE(SnapshotText(s, 2, 2, 78).find(TransactionListTitle()), std::string::npos);
+  EXPECT_EQ(SnapshotText(s, 4, 2, 76), TransactionListHeader());
+  EXPECT_EQ(SnapshotText(s, 22, 2, 76),
             "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp);
   // Each legend line right-aligned in the 76 columns.
-  EXPECT_EQ(Cells(s, 23, 2, 76), PadLeft(TransactionListLegend(1), 76));
-  EXPECT_EQ(Cells(s, 24, 2, 76), PadLeft(TransactionListLegend(2), 76));
-  EXPECT_NE(Cells(s, 23, 2, 76).find(" - \x1B\x18\x19\x1A   "), std::string::npos);
+  EXPECT_EQ(SnapshotText(s, 23, 2, 76), PadLeft(TransactionListLegend(1), 76));
+  EXPECT_EQ(SnapshotText(s, 24, 2, 76), PadLeft(TransactionListLegend(2), 76));
+  EXPECT_NE(SnapshotText(s, 23, 2, 76).find(" - \x1B\x18\x19\x1A   "), std::string::npos);
   // The two legend lines are marked.
   EXPECT_EQ(headless_test::SnapshotAttr(s, 23, 10) & 0x0F, MarkForegrounds[6]);
   EXPECT_EQ(headless_test::SnapshotAttr(s, 24, 10) & 0x0F, MarkForegrounds[6]);
@@ -119,14 +119,14 @@ TEST_F(TransListTest, AmountsAreShownIndexLinkedToTheirOwnMonth) {
         {{0, 2.0}, {1, 1.0}});
   RunScreen("dump Esc");
   const ScreenSnapshot& s = Dumps()[0];
-  EXPECT_EQ(Cells(s, 5, 14, 10), "    103.02");
-  EXPECT_EQ(Cells(s, 6, 3, 10), "    101.00");
-  EXPECT_EQ(Cells(s, 7, 14, 10), "    100.00");
+  EXPECT_EQ(SnapshotText(s, 5, 14, 10), "    103.02");
+  EXPECT_EQ(SnapshotText(s, 6, 3, 10), "    101.00");
+  EXPECT_EQ(SnapshotText(s, 7, 14, 10), "    100.00");
 
   SetIndexLinked(false);
   RunScreen("dump Esc");
-  EXPECT_EQ(Cells(Dumps()[0], 5, 14, 10), "    100.00");
-  EXPECT_EQ(Cells(Dumps()[0], 1, 3, 12), std::string(IndexLinkedLabel()));
+  EXPECT_EQ(SnapshotText(Dumps()[0], 5, 14, 10), "    100.00");
+  EXPECT_EQ(SnapshotText(Dumps()[0], 1, 3, 12), std::string(IndexLinkedLabel()));
 }
 
 TEST_F(TransListTest, MissingMoveFileIsCreatedEmpty) {
@@ -182,7 +182,7 @@ TEST_F(TransStartMonthTest, TodaysMonthAMonthToComeAndAMonthBeforeTheBaseAreAske
     RunScreen(std::string(R"(F3 ")") + typed + R"(" dump Esc dump Esc)");
     EXPECT_FALSE(KeysRanOut());
     ASSERT_EQ(Dumps().size(), 2u);
-    EXPECT_NE(Cells(Dumps()[0], 22, 40, 20).find(" ךיראתמ תועונתה תגצה"_cp.substr(0, 10)), std::string::npos);
+    EXPECT_NE(SnapshotText(Dumps()[0], 22, 40, 20).find(" ךיראתמ תועונתה תגצה"_cp.substr(0, 10)), std::string::npos);
     EXPECT_EQ(TransactionState.ListTop, 44);
     EXPECT_EQ(Page(Dumps()[1]), Expected(44, 16));
   }

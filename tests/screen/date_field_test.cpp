@@ -27,7 +27,7 @@ TEST_F(DateFieldTest, MonthAndYearTypedOverWithTheLastDigitAsKey) {
   Outcome o = Run(0, 5, 94, "dump \"1195\"");
   ASSERT_EQ(Dumps().size(), 1u);
   EXPECT_EQ(headless_test::SnapshotRowUtf8(Dumps()[0], 21).substr(36, 13), "05/94 Prompt.");
-  EXPECT_EQ(Cells(21, 37, 5), "11/95");
+  EXPECT_EQ(ScreenText(21, 37, 5), "11/95");
   EXPECT_EQ(o.day, 0);
   EXPECT_EQ(o.month, 11);
   EXPECT_EQ(o.year, 95);
@@ -93,7 +93,7 @@ TEST_F(DateFieldTest, FullDateWithDayDigitRanges) {
   EXPECT_EQ(o.month, 12);
   EXPECT_EQ(o.year, 99);
   EXPECT_EQ(o.key, '9');
-  EXPECT_EQ(Cells(21, 37, 8), "31/12/99");
+  EXPECT_EQ(ScreenText(21, 37, 8), "31/12/99");
 
   // Left from the month goes back to the day; Right from a second digit on.
   o = Run(1, 2, 3, "Enter Left \"2\" Right \"1\" Right \"07\"");

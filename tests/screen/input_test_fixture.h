@@ -38,12 +38,6 @@ class InputTest : public HeadlessTest {
     }
   }
 
-  static std::string Cells(int row, int column, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s.push_back(static_cast<char>(::CellChar(row, column + i)));
-    return s;
-  }
-
   static std::string Repeat(std::string_view piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += piece;

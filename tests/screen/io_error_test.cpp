@@ -16,15 +16,7 @@ namespace {
 using headless_test::SnapshotAttr;
 using headless_test::SnapshotChar;
 
-class IOErrorTest : public ScreenKitTest {
- protected:
-  static std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
-    std::string out;
-    for (int c = column; c < column + length; ++c)
-      out += static_cast<char>(SnapshotChar(s, row, c));
-    return out;
-  }
-};
+class IOErrorTest : public ScreenKitTest {};
 
 const std::string kErrorNumber(" רפסמ הלקת "_cp);
 const std::string kPressEsc("האיצל ESC ץחל"_cp);

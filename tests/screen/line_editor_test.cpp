@@ -111,7 +111,7 @@ TEST_F(LineEditorTest, ClearBlanksTheFieldAndTheCellLeftOfIt) {
   uint8_t key = 0;
   std::string result = EditLine(10, 5, 3, 0, 0, 1, key);
   EXPECT_EQ(result, "");
-  EXPECT_EQ(Cells(5, 6, 6), ".    .");
+  EXPECT_EQ(ScreenText(5, 6, 6), ".    .");
 }
 
 TEST_F(LineEditorTest, LatinResultEndsAtTheCursor) {
@@ -202,7 +202,7 @@ TEST_F(LineEditorTest, FieldAtTheScreensEdgesStaysOnTheScreen) {
   result = EditLine(80, 25, 3, 0, 0, 1, key);
   EXPECT_EQ(result, "abc");
   EXPECT_EQ(CellChar(24, 80), '.');
-  EXPECT_EQ(Cells(25, 77, 4), " abc");
+  EXPECT_EQ(ScreenText(25, 77, 4), " abc");
 }
 
 class InputNumberTest : public InputTest {};
@@ -225,9 +225,9 @@ TEST_F(InputNumberTest, BoxGeometryFieldAndPrompt) {
   EXPECT_EQ(headless_test::SnapshotChar(s, 16, 75), '.');
   EXPECT_EQ(headless_test::SnapshotChar(s, 15, 41), '.');
   EXPECT_EQ(headless_test::SnapshotChar(s, 19, 41), '.');
-  EXPECT_EQ(Cells(17, 70, 2), std::string(prompt));
+  EXPECT_EQ(ScreenText(17, 70, 2), std::string(prompt));
   EXPECT_EQ(CellChar(17, 72), ' ');
-  EXPECT_EQ(Cells(17, 44, 3), "12 ");
+  EXPECT_EQ(ScreenText(17, 44, 3), "12 ");
   EXPECT_EQ(StackDepth, 1);  // the box is left open for the caller
   EXPECT_TRUE(CursorHidden());
   EXPECT_FALSE(KeysRanOut());
@@ -241,7 +241,7 @@ TEST_F(InputNumberTest, TextThatIsNoNumberIsEditedAgain) {
   // The wrong text stays in the field; typing overwrites it from its start.
   EXPECT_EQ(headless_test::SnapshotChar(Dumps()[0], 17, 44), '1');
   EXPECT_EQ(headless_test::SnapshotChar(Dumps()[0], 17, 46), 'x');
-  EXPECT_EQ(Cells(17, 44, 3), "72x");
+  EXPECT_EQ(ScreenText(17, 44, 3), "72x");
   EXPECT_EQ(ToDouble(value), 7.0);
   EXPECT_EQ(key, 13);
   EXPECT_FALSE(KeysRanOut());
@@ -280,7 +280,7 @@ TEST_F(InputNumberTest, WithoutFrameNoWindowIsOpened) {
   Real48 value = InputNumber(10, 5, 4, 0, "ךס"_cp, key);
   EXPECT_EQ(ToDouble(value), 3.0);
   EXPECT_EQ(StackDepth, 0);
-  EXPECT_EQ(Cells(7, 40, 2), std::string("ךס"_cp));
+  EXPECT_EQ(ScreenText(7, 40, 2), std::string("ךס"_cp));
 }
 
 }  // namespace

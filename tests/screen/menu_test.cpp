@@ -31,12 +31,6 @@ class MenuTest : public ScreenKitTest {
     for (int i = 0; i < times; ++i) out += token + " ";
     return out;
   }
-  static std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
-    std::string out;
-    for (int c = column; c < column + length; ++c)
-      out += static_cast<char>(SnapshotChar(s, row, c));
-    return out;
-  }
   static std::string Field(const std::string& text, int width) {
     return std::string(width - text.size(), ' ') + text;
   }

@@ -16,15 +16,7 @@ namespace {
 using headless_test::SnapshotAttr;
 using headless_test::SnapshotChar;
 
-class MessageBoxTest : public ScreenKitTest {
- protected:
-  static std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
-    std::string out;
-    for (int c = column; c < column + length; ++c)
-      out += static_cast<char>(SnapshotChar(s, row, c));
-    return out;
-  }
-};
+class MessageBoxTest : public ScreenKitTest {};
 
 // 45 characters: an odd length, so the blank and the text fill the row.
 const std::string kText45 = std::string("?תאז תא תושעל הצור התא םאה"_cp) + std::string(19, '.');

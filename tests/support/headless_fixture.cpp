@@ -42,6 +42,12 @@ uint8_t SnapshotChar(const ScreenSnapshot& s, int row, int column) {
   return s.chars[(row - 1) * kScreenColumns + column - 1];
 }
 
+std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
+  std::string out;
+  for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(SnapshotChar(s, row, column + i)));
+  return out;
+}
+
 uint8_t SnapshotAttr(const ScreenSnapshot& s, int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return 0;
   return s.attrs[(row - 1) * kScreenColumns + column - 1];
@@ -57,6 +63,21 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+std::vector<std::string> LinesOf(std::string_view printed) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < printed.size()) {
+    const size_t end = printed.find("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(printed.substr(at));
+      break;
+    }
+    lines.emplace_back(printed.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
 }
 
 }  // namespace headless_test

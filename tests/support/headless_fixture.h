@@ -41,11 +41,17 @@ std::string SnapshotUtf8(const ScreenSnapshot& s);
 // Row of a snapshot, UTF-8.
 std::string SnapshotRowUtf8(const ScreenSnapshot& s, int row);
 uint8_t SnapshotChar(const ScreenSnapshot& s, int row, int column);
+// `length` CP862 bytes of a snapshot from (row, column), 1-based.
+std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length);
 uint8_t SnapshotAttr(const ScreenSnapshot& s, int row, int column);
 
 // Bytes of a whole file; empty when missing.
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Printer output split into its lines at CR LF; an unended last line is
+// kept as it is.
+std::vector<std::string> LinesOf(std::string_view printed);
 
 }  // namespace headless_test
 
@@ -76,6 +82,9 @@ class HeadlessTest : public ::testing::Test {
   }
   uint8_t CellChar(int row, int column) const;
   uint8_t CellAttr(int row, int column) const;
+  static std::string SnapshotText(const ScreenSnapshot& s, int row, int column, int length) {
+    return headless_test::SnapshotText(s, row, column, length);
+  }
 
   // Dumps taken at `dump` tokens (and at delays with DumpDelays(true)).
   const std::vector<ScreenSnapshot>& Dumps() const { return HeadlessDumps(); }
@@ -83,6 +92,7 @@ class HeadlessTest : public ::testing::Test {
 
   // Files and printer.
   std::string PrinterBytes() const;
+  std::vector<std::string> PrinterLines() const { return headless_test::LinesOf(PrinterBytes()); }
   std::string ReadFileBytes(std::string_view dosName) const;
   void WriteFileBytes(std::string_view dosName, std::string_view bytes) const;
   bool FileExistsHere(std::string_view dosName) const;

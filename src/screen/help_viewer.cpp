@@ -108,8 +108,7 @@ void ShowPage(DosFile& f, bool& windowOpen, int& ioCode) {
 uint8_t ReadCommand(int page) {
   for (;;) {
     FlushKeyboard();
-    uint8_t c = ReadKey();
-    if (c == 0) c = ReadKey();
+    const uint8_t c = ReadKeyCode();
     if ((c == kPgUp && page > 0) || c == kPgDn || c == kEsc || c == kAltP) return c;
   }
 }

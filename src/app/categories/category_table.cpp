@@ -20,6 +20,7 @@
 #include "screen/colours.h"
 #include "screen/file_exists.h"
 #include "screen/io_error.h"
+#include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
@@ -54,13 +55,6 @@ constexpr uint8_t kPgUp = 73;
 constexpr uint8_t kPgDn = 81;
 
 std::string lastRangeText;
-
-// A key as one code: the character of an ordinary key, the scan code of an
-// extended one.
-uint8_t ReadKeyCode() {
-  const uint8_t c = ReadKey();
-  return c == 0 ? ReadKey() : c;
-}
 
 // The calendar month of month number m: from the month table where it has
 // the month, counted from the base month otherwise.

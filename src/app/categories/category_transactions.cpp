@@ -48,11 +48,6 @@ constexpr uint8_t kAltP = 25;
 constexpr uint8_t kPgUp = 73;
 constexpr uint8_t kPgDn = 81;
 
-uint8_t ReadKeyCode() {
-  const uint8_t c = ReadKey();
-  return c == 0 ? ReadKey() : c;
-}
-
 bool IsCategory(uint8_t category) { return category >= 1 && category <= kCategoryCount; }
 
 // OBJTINDEX.DAT, open for one scan. Positions are kept in 32 bits, so every

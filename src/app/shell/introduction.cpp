@@ -43,8 +43,7 @@ void ShowIntroduction() {
     Write(line.text);
   }
   WaitForKey();
-  LastKey = ReadKey();
-  if (LastKey == 0) LastKey = ReadKey();
+  LastKey = ReadKeyCode();
   FlushKeyboard();
   ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
   WindowLevel = 0;

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/io_error.h"
+#include "screen/keyboard_buffer.h"
 #include "screen/line_editor.h"
 #include "screen/print_session.h"
 #include "screen/titled_window.h"
@@ -75,13 +76,6 @@ void ShowPage(uint8_t category) {
   GotoXY(3, 1);
   Write(IndexLinkedLabel());
   WriteLn();
-}
-
-// Reads a key; of an extended key only its scan code counts.
-uint8_t ReadTableKey() {
-  uint8_t code = ReadKey();
-  if (code == 0) code = ReadKey();
-  return code;
 }
 
 }  // namespace
@@ -170,7 +164,7 @@ void MonthTable(int16_t lastMonth, uint8_t category) {
     ShowPage(category);
     shown = true;
     for (bool newPage = false; !newPage && !leave;) {
-      switch (ReadTableKey()) {
+      switch (ReadKeyCode()) {
         case kKeyAltP:
           PrintMonthTable(SummaryFrom, SummaryTo, category);
           break;

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/io_error.h"
+#include "screen/keyboard_buffer.h"
 #include "screen/line_editor.h"
 #include "screen/print_session.h"
 #include "screen/titled_window.h"
@@ -45,12 +46,6 @@ void ShowPage(uint8_t category) {
   GotoXY(3, 1);
   Write(IndexLinkedLabel());
   WriteLn();
-}
-
-uint8_t ReadTableKey() {
-  uint8_t code = ReadKey();
-  if (code == 0) code = ReadKey();
-  return code;
 }
 
 // A hardcopy of the page under a page header, without the separator and
@@ -148,7 +143,7 @@ void YearTable(uint16_t firstYear, uint8_t category) {
     ShowPage(category);
     shown = true;
     for (bool newPage = false; !newPage && !leave;) {
-      switch (ReadTableKey()) {
+      switch (ReadKeyCode()) {
         case kKeyAltP:
           PrintYearTableScreen();
           break;

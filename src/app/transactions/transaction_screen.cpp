@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/help_viewer.h"
+#include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
 #include "screen/line_editor.h"
 #include "screen/window_stack.h"
@@ -49,8 +50,7 @@ bool IsTableKey(uint8_t key) {
 
 uint8_t WaitForTableKey() {
   for (;;) {
-    uint8_t key = ReadKey();
-    if (key == 0) key = ReadKey();
+    const uint8_t key = ReadKeyCode();
     if (IsTableKey(key)) return key;
   }
 }

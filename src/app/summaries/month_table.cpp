@@ -6,6 +6,7 @@
 
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
+#include "app/summaries/table_pages.h"
 #include "app/summaries/summary_menu.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/text_helpers.h"
@@ -13,27 +14,16 @@
 #include "core/store/month_tables.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/keyboard.h"
-#include "screen/colours.h"
 #include "screen/io_error.h"
-#include "screen/keyboard_buffer.h"
-#include "screen/line_editor.h"
 #include "screen/print_session.h"
-#include "screen/titled_window.h"
 #include "screen/window_stack.h"
 
 namespace {
-
-constexpr int kPageRows = 16;
 
 constexpr std::string_view kTopLine =
     "┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬──── שדוח ────┐"_cp;
 constexpr std::string_view kBottomLine =
     "└──────────┴─────────┴──────────┴──────────┴──────────┴──────────────┘"_cp;
-constexpr std::string_view kRule = "─"_cp;
-// Esc – exit, PgUp – scroll up, PgDn – scroll down, Alt+P – print.
-constexpr std::string_view kLegend =
-    " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp;
 constexpr std::string_view kBar = "│"_cp;
 constexpr std::string_view kPrintedStart = "   │ %"_cp;
 constexpr std::string_view kPrintedIndexBar = "│ "_cp;
@@ -42,12 +32,6 @@ constexpr std::string_view kPrintedIndexBar = "│ "_cp;
 constexpr std::string_view kAllTitle = "םישדוח יפל תוסנכהו תואצוהה םוכיס תלבט"_cp;
 constexpr std::string_view kCategoryTitleStart = "םישדוח יפל"_cp;
 constexpr std::string_view kCategoryTitleEnd = " תוכיישל תוסנכהו תואצוהה םוכיס תלבט"_cp;
-
-std::string Repeated(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 std::string FilledTo76(std::string text) {
   if (text.size() < 76) text.resize(76, ' ');
@@ -68,15 +52,7 @@ std::string RowTail(int m, const MonthFigures& f) {
   return tail;
 }
 
-void ShowPage(uint8_t category) {
-  const uint8_t level = WindowLevel;
-  TitledWindow(1, 1, 20, 76, 20, 1, MarkForegrounds[4], WindowBackgrounds[level], kDoubleFrame,
-               MonthTableTitle(category), ReportLines);
-  Window(1, 1, 80, 25);
-  GotoXY(3, 1);
-  Write(IndexLinkedLabel());
-  WriteLn();
-}
+void PrintWholeMonthTable(uint8_t category) { PrintMonthTable(SummaryFrom, SummaryTo, category); }
 
 }  // namespace
 
@@ -142,49 +118,16 @@ std::string MonthTableTitle(uint8_t category) {
 }
 
 int BuildMonthTablePage(int first, uint8_t category, CategorySumsFile& sums) {
-  ClearReportLines();
-  SetReportLine(1, FilledTo76("   " + std::string(kTopLine)));
-  SetReportLine(18, FilledTo76("   " + std::string(kBottomLine)));
-  SetReportLine(19, Repeated(kRule, 76));
-  SetReportLine(20, kLegend);
+  SetTablePageFrame(FilledTo76("   " + std::string(kTopLine)), FilledTo76("   " + std::string(kBottomLine)));
   int p = std::clamp(first, 0, kLastMonthNumber + 1);
-  for (int line = 2; line < 2 + kPageRows && p <= kLastMonthNumber; ++line, ++p)
+  for (int line = 2; line < 2 + kTablePageRows && p <= kLastMonthNumber; ++line, ++p)
     SetReportLine(line, MonthTableRow(p, MonthTableFigures(p, category, sums)));
   return p;
 }
 
 void MonthTable(int16_t lastMonth, uint8_t category) {
-  CategorySumsFile sums;
-  if (category != 0) OpenCategorySums(sums);
-  int p = lastMonth - 11;
-  bool shown = false;
-  for (bool leave = false; !leave;) {
-    p = BuildMonthTablePage(p, category, sums);
-    if (shown) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
-    ShowPage(category);
-    shown = true;
-    for (bool newPage = false; !newPage && !leave;) {
-      switch (ReadKeyCode()) {
-        case kKeyAltP:
-          PrintMonthTable(SummaryFrom, SummaryTo, category);
-          break;
-        case kKeyPgUp:
-          p -= 2 * kPageRows;
-          newPage = true;
-          break;
-        case kKeyPgDn:
-          newPage = p <= kLastMonthNumber;
-          break;
-        case kKeyEsc:
-          leave = true;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  ReportIOError(CloseCategorySums(sums), 10, 10, 1);
-  ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+  const PagedTable table{MonthTableTitle(category), 4, BuildMonthTablePage, kLastMonthNumber, PrintWholeMonthTable};
+  PageThroughTable(table, lastMonth - 11, category);
 }
 
 void PrintMonthTable(int16_t from, int16_t to, uint8_t category) {

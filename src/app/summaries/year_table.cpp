@@ -4,33 +4,22 @@
 
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
+#include "app/summaries/table_pages.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/text_helpers.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/keyboard.h"
-#include "screen/colours.h"
-#include "screen/io_error.h"
-#include "screen/keyboard_buffer.h"
-#include "screen/line_editor.h"
 #include "screen/print_session.h"
-#include "screen/titled_window.h"
 #include "screen/window_stack.h"
 
 namespace {
-
-constexpr int kPageRows = 16;
 
 constexpr std::string_view kTopLine =
     "  ┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬─ הנש ─┐       "_cp;
 constexpr std::string_view kBottomLine =
     "  └──────────┴─────────┴──────────┴──────────┴──────────┴───────┘       "_cp;
-constexpr std::string_view kRule = "─"_cp;
-// Esc – exit, PgUp – scroll up, PgDn – scroll down, Alt+P – print.
-constexpr std::string_view kLegend =
-    " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp;
 constexpr std::string_view kBar = "│"_cp;
 
 // Table of the expense and income summary by years (for the category ...).
@@ -38,19 +27,9 @@ constexpr std::string_view kAllTitle = "םינש יפל תוסנכהו תואצ�
 constexpr std::string_view kCategoryTitleStart = "םינש יפל "_cp;
 constexpr std::string_view kCategoryTitleEnd = " תוכיישל תוסנכהו תואצוהה םוכיס תלבט"_cp;
 
-void ShowPage(uint8_t category) {
-  const uint8_t level = WindowLevel;
-  TitledWindow(1, 1, 20, 76, 20, 1, MarkForegrounds[5], WindowBackgrounds[level], kDoubleFrame,
-               YearTableTitle(category), ReportLines);
-  Window(1, 1, 80, 25);
-  GotoXY(3, 1);
-  Write(IndexLinkedLabel());
-  WriteLn();
-}
-
 // A hardcopy of the page under a page header, without the separator and
 // legend lines; the screen is put back afterwards.
-void PrintYearTableScreen() {
+void PrintYearTableScreen(uint8_t /*category*/) {
   ManageWindow(kOpenWindow, kNoFrame, 1, 1, 80, 25);
   GotoXY(1, 22);
   DelLine();
@@ -119,49 +98,14 @@ int YearTableFloor() { return SummaryCalendarMonth(0).year; }
 int YearTableCeiling() { return SummaryCalendarMonth(kLastMonthNumber).year; }
 
 int BuildYearTablePage(int first, uint8_t category, CategorySumsFile& sums) {
-  ClearReportLines();
-  SetReportLine(1, kTopLine);
-  SetReportLine(18, kBottomLine);
-  std::string rule;
-  for (int i = 0; i < 76; ++i) rule += kRule;
-  SetReportLine(19, rule);
-  SetReportLine(20, kLegend);
+  SetTablePageFrame(kTopLine, kBottomLine);
   int y = std::max(first, YearTableFloor());
-  for (int line = 2; line < 2 + kPageRows; ++line, ++y)
+  for (int line = 2; line < 2 + kTablePageRows; ++line, ++y)
     SetReportLine(line, YearTableRow(y, YearTableFigures(y, category, sums)));
   return y;
 }
 
 void YearTable(uint16_t firstYear, uint8_t category) {
-  CategorySumsFile sums;
-  if (category != 0) OpenCategorySums(sums);
-  int y = firstYear;
-  bool shown = false;
-  for (bool leave = false; !leave;) {
-    y = BuildYearTablePage(y, category, sums);
-    if (shown) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
-    ShowPage(category);
-    shown = true;
-    for (bool newPage = false; !newPage && !leave;) {
-      switch (ReadKeyCode()) {
-        case kKeyAltP:
-          PrintYearTableScreen();
-          break;
-        case kKeyPgUp:
-          y -= 2 * kPageRows;
-          newPage = true;
-          break;
-        case kKeyPgDn:
-          newPage = y <= YearTableCeiling();
-          break;
-        case kKeyEsc:
-          leave = true;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  ReportIOError(CloseCategorySums(sums), 10, 10, 1);
-  ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+  const PagedTable table{YearTableTitle(category), 5, BuildYearTablePage, YearTableCeiling(), PrintYearTableScreen};
+  PageThroughTable(table, firstYear, category);
 }

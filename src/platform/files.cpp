@@ -204,6 +204,18 @@ int WriteFully(int fd, const void* buffer, size_t n) {
   return 0;
 }
 
+// A descriptor that turned out to be a directory's is closed and refused
+// (access denied); -1 then, else the descriptor.
+int RefuseDirectory(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    Fail(kAccessDenied);
+    return -1;
+  }
+  return fd;
+}
+
 // Opens the file for a Reset: read-write, or read only when writing is
 // not allowed. -1 with the pending result set on failure.
 int OpenExisting(const Resolved& r, bool readOnly) {
@@ -223,13 +235,7 @@ int OpenExisting(const Resolved& r, bool readOnly) {
     FailErrno(false);
     return -1;
   }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    Fail(kAccessDenied);
-    return -1;
-  }
-  return fd;
+  return RefuseDirectory(fd);
 }
 
 // Creates or truncates. -1 with the pending result set on failure.
@@ -244,13 +250,7 @@ int OpenCreate(const Resolved& r, int accessFlags, bool& created) {
     FailErrno(true);
     return -1;
   }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    Fail(kAccessDenied);
-    return -1;
-  }
-  return fd;
+  return RefuseDirectory(fd);
 }
 
 void ResetFileState(DosFile& f) {
@@ -270,6 +270,29 @@ void CloseQuietly(DosFile& f) {
     if (f.created) SyncDirectory(DirectoryOf(ResolveDosPath(f.dosName)));
     f.fd = -1;
   }
+}
+
+// What every open does first: the file closed if it is open, its state
+// cleared, its kind and record size set (a text file passes 1), and the open
+// counted as a step. False when the open goes no further: no name was
+// assigned, or the step failed.
+bool BeginOpen(DosFile& f, bool text, uint16_t recordSize, bool writing) {
+  CloseQuietly(f);
+  ResetFileState(f);
+  f.isText = text;
+  f.recordSize = RecordSize(recordSize);
+  if (f.dosName.empty()) {
+    Fail(kNotAssigned);
+    return false;
+  }
+  return !Step(FileStep::Open, f.dosName, writing);
+}
+
+// A position or size in bytes counted in the file's records (bytes for a
+// text file), at most INT32_MAX.
+int32_t InRecords(const DosFile& f, off_t bytes) {
+  const off_t n = bytes / (f.isText ? 1 : f.recordSize);
+  return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
 bool DaysValid(int year, int month, int day) {
@@ -346,24 +369,14 @@ void Assign(DosFile& f, std::string_view dosName) {
 }
 
 void Reset(DosFile& f, uint16_t recordSize) {
-  CloseQuietly(f);
-  ResetFileState(f);
-  f.isText = false;
-  f.recordSize = RecordSize(recordSize);
-  if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, false)) return;
+  if (!BeginOpen(f, false, recordSize, false)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
   f.fd = OpenExisting(r, false);
 }
 
 void Rewrite(DosFile& f, uint16_t recordSize) {
-  CloseQuietly(f);
-  ResetFileState(f);
-  f.isText = false;
-  f.recordSize = RecordSize(recordSize);
-  if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, true)) return;
+  if (!BeginOpen(f, false, recordSize, true)) return;
   Resolved r = Resolve(f.dosName);
   bool created = false;
   f.fd = OpenCreate(r, O_RDWR, created);
@@ -406,8 +419,7 @@ int32_t FileSize(DosFile& f) {
     FailErrno(false);
     return 0;
   }
-  off_t n = st.st_size / (f.isText ? 1 : f.recordSize);
-  return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+  return InRecords(f, st.st_size);
 }
 
 int32_t FilePos(DosFile& f) {
@@ -417,8 +429,7 @@ int32_t FilePos(DosFile& f) {
     FailErrno(false);
     return 0;
   }
-  off_t n = at / (f.isText ? 1 : f.recordSize);
-  return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+  return InRecords(f, at);
 }
 
 bool Eof(DosFile& f) {
@@ -536,12 +547,7 @@ void Rename(DosFile& f, std::string_view newDosName) {
 // ---- text files ----
 
 void ResetText(DosFile& f) {
-  CloseQuietly(f);
-  ResetFileState(f);
-  f.isText = true;
-  f.recordSize = 1;
-  if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, false)) return;
+  if (!BeginOpen(f, true, 1, false)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
   int fd = OpenExisting(r, true);
@@ -566,12 +572,7 @@ void ResetText(DosFile& f) {
 }
 
 void RewriteText(DosFile& f) {
-  CloseQuietly(f);
-  ResetFileState(f);
-  f.isText = true;
-  f.recordSize = 1;
-  if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, true)) return;
+  if (!BeginOpen(f, true, 1, true)) return;
   Resolved r = Resolve(f.dosName);
   bool created = false;
   f.fd = OpenCreate(r, O_WRONLY, created);
@@ -583,12 +584,7 @@ void RewriteText(DosFile& f) {
 }
 
 void AppendText(DosFile& f) {
-  CloseQuietly(f);
-  ResetFileState(f);
-  f.isText = true;
-  f.recordSize = 1;
-  if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, true)) return;
+  if (!BeginOpen(f, true, 1, true)) return;
   Resolved r = Resolve(f.dosName);
   if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
   if (r.code) return Fail(r.code);

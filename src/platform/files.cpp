@@ -141,6 +141,21 @@ Resolved Resolve(std::string_view dosName) {
   return r;
 }
 
+// An existing file's resolved name; false with the result set when the
+// name does not resolve or no such file is there.
+bool ResolveExisting(std::string_view dosName, Resolved& r) {
+  r = Resolve(dosName);
+  if (r.code) {
+    Fail(r.code);
+    return false;
+  }
+  if (!r.exists) {
+    Fail(kNoSuchFile);
+    return false;
+  }
+  return true;
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -370,8 +385,8 @@ void Assign(DosFile& f, std::string_view dosName) {
 
 void Reset(DosFile& f, uint16_t recordSize) {
   if (!BeginOpen(f, false, recordSize, false)) return;
-  Resolved r = Resolve(f.dosName);
-  if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
+  Resolved r;
+  if (!ResolveExisting(f.dosName, r)) return;
   f.fd = OpenExisting(r, false);
 }
 
@@ -522,9 +537,8 @@ void Truncate(DosFile& f) {
 void Erase(DosFile& f) {
   if (f.dosName.empty()) return Fail(kNotAssigned);
   if (Step(FileStep::Open, f.dosName, true)) return;
-  Resolved r = Resolve(f.dosName);
-  if (r.code) return Fail(r.code);
-  if (!r.exists) return Fail(kNoSuchFile);
+  Resolved r;
+  if (!ResolveExisting(f.dosName, r)) return;
   if (unlink(r.path.c_str()) != 0) return FailErrno(true);
   SyncDirectory(r.dir);
 }
@@ -548,8 +562,8 @@ void Rename(DosFile& f, std::string_view newDosName) {
 
 void ResetText(DosFile& f) {
   if (!BeginOpen(f, true, 1, false)) return;
-  Resolved r = Resolve(f.dosName);
-  if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
+  Resolved r;
+  if (!ResolveExisting(f.dosName, r)) return;
   int fd = OpenExisting(r, true);
   if (fd < 0) return;
   // Text files are small (help text, batch files): read at once.
@@ -585,9 +599,8 @@ void RewriteText(DosFile& f) {
 
 void AppendText(DosFile& f) {
   if (!BeginOpen(f, true, 1, true)) return;
-  Resolved r = Resolve(f.dosName);
-  if (r.code == 0 && !r.exists) return Fail(kNoSuchFile);
-  if (r.code) return Fail(r.code);
+  Resolved r;
+  if (!ResolveExisting(f.dosName, r)) return;
   int fd = open(r.path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return FailErrno(true);
   // A Ctrl-Z that ends the old text is dropped, so the new lines follow it.
@@ -653,15 +666,8 @@ void WriteTextLine(DosFile& f, std::string_view bytes) {
 
 bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day) {
   if (Step(FileStep::Open, dosName, false)) return false;
-  Resolved r = Resolve(dosName);
-  if (r.code) {
-    Fail(r.code);
-    return false;
-  }
-  if (!r.exists) {
-    Fail(kNoSuchFile);
-    return false;
-  }
+  Resolved r;
+  if (!ResolveExisting(dosName, r)) return false;
   struct stat st;
   if (stat(r.path.c_str(), &st) != 0) {
     FailErrno(false);
@@ -682,15 +688,8 @@ bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_
     Fail(kAccessDenied);
     return false;
   }
-  Resolved r = Resolve(dosName);
-  if (r.code) {
-    Fail(r.code);
-    return false;
-  }
-  if (!r.exists) {
-    Fail(kNoSuchFile);
-    return false;
-  }
+  Resolved r;
+  if (!ResolveExisting(dosName, r)) return false;
   // Noon of that day, local time: clear of any daylight-saving edge.
   std::tm local{};
   local.tm_year = year - 1900;

@@ -79,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("ZORVIK.EXE", "ZORVIK");
   if (setup & 4) WriteFuzzFile("START.EXE", "START");
 
-  StartFuzzRun(ScriptOfKeys(keys, kDrainRounds), 100);
+  // A printer wait with no printer polls for Esc without ever blocking for
+  // a key, so the keys of the script do not reach it: after ten virtual
+  // minutes the front end types an Esc. Each key may start one such wait;
+  // more Esc keys than that mean a screen that cannot be left.
+  StartFuzzRun(ScriptOfKeys(keys, kDrainRounds), 200 + static_cast<int>(keys.size()));
   SetMonochromeAdapter((setup & 8) != 0);
   ResetVideo();
   if (setup & 16) SetPrinterTarget("off");

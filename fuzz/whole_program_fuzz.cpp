@@ -8,8 +8,9 @@
 // past month are a recount of MOVE.DAT.
 //
 // Input: byte 0 picks the books (bits 0..1), whether START.EXE is there
-// (bit 2), a monochrome display (bit 3), no printer (bit 4) and a missing
-// drive A: (bit 5); every further byte is one key.
+// (bit 2), a monochrome display (bit 3), no printer (bit 4: the user gives
+// up waiting for it with Esc) and a missing drive A: (bit 5); every further
+// byte is one key.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,9 @@
 #include "app/shell/zorvik.h"
 #include "fuzz_books.h"
 #include "platform/files.h"
+#include "platform/front_end.h"
 #include "platform/headless/headless.h"
+#include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/video.h"
 #include "support/books_generator.h"
@@ -64,6 +67,38 @@ const std::string& HelpDoc() {
   return text;
 }
 
+// With no printer, a printout waits, showing its message once a second,
+// until the user gives up with Esc; that wait polls for the key without ever
+// blocking, so the keys of the script do not reach it. The user here gives
+// up after five seconds of such waiting.
+const FrontEnd* gHeadless = nullptr;
+FrontEnd gPatient;
+uint64_t gReadsSeen = 0;
+int gIdleSeconds = 0;
+
+void DelayThenGiveUp(uint32_t milliseconds) {
+  gHeadless->delay(milliseconds);
+  if (KeysRead() != gReadsSeen) {
+    gReadsSeen = KeysRead();
+    gIdleSeconds = 0;
+    return;
+  }
+  gIdleSeconds += static_cast<int>(milliseconds / 1000);
+  if (gIdleSeconds >= 5 && KeysWaiting() == 0) {
+    PushKey(27, 0x01);
+    gIdleSeconds = 0;
+  }
+}
+
+void GiveUpOnThePrinter() {
+  gHeadless = CurrentFrontEnd();
+  gPatient = *gHeadless;
+  gPatient.delay = DelayThenGiveUp;
+  gReadsSeen = KeysRead();
+  gIdleSeconds = 0;
+  InstallFrontEnd(&gPatient);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,14 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("ZORVIK.EXE", "ZORVIK");
   if (setup & 4) WriteFuzzFile("START.EXE", "START");
 
-  // A printer wait with no printer polls for Esc without ever blocking for
-  // a key, so the keys of the script do not reach it: after ten virtual
-  // minutes the front end types an Esc. Each key may start one such wait;
-  // more Esc keys than that mean a screen that cannot be left.
-  StartFuzzRun(ScriptOfKeys(keys, kDrainRounds), 200 + static_cast<int>(keys.size()));
+  StartFuzzRun(ScriptOfKeys(keys, kDrainRounds), 200);
   SetMonochromeAdapter((setup & 8) != 0);
   ResetVideo();
-  if (setup & 16) SetPrinterTarget("off");
+  if (setup & 16) {
+    SetPrinterTarget("off");
+    GiveUpOnThePrinter();
+  }
   if (setup & 32) rmdir((dir + "/A").c_str());
 
   RunZorvik();

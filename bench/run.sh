@@ -10,6 +10,7 @@
 # Takes a few minutes; run it on a quiet machine. Not part of ./test.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+load_at_start="$(cut -d' ' -f1 /proc/loadavg)"
 today="${ZORVIK_BENCH_DATE:-2025-06-15}"
 build="${ZORVIK_BENCH_BUILD:-$here/build/bench-release}"
 seed="${ZORVIK_BENCH_SEED:-1}"
@@ -148,7 +149,7 @@ ZORVIK_SCALE_BOOKS="$work/books" ZORVIK_SCALE_DATE="$today" "$build/bench/zorvik
 "$build/bench/zorvik_bench" --benchmark_filter='BM_TerminalOneCellChange/16' --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/terminal.csv" 2>/dev/null
 inproc() {  # benchmark name -> median real time in seconds
-  awk -F, -v want="\"BM_$1_median\"" '$1 == want {
+  awk -F, -v want="\"BM_$1_median\"" '$1 == want && $9 != "true" {
     f = ($5 == "ns") ? 1e-9 : ($5 == "us") ? 1e-6 : ($5 == "ms") ? 1e-3 : 1; print $3 * f }' "$work/inproc.csv"
 }
 cell_bytes="$(awk -F, '$1 == "\"BM_TerminalOneCellChange/16_median\"" { printf "%.0f", $NF }' "$work/terminal.csv")"
@@ -198,7 +199,7 @@ busy="$(grep -c ':מזון  ' "$journal")"    # category 17
 rare="$(grep -c ':אופטיקה  ' "$journal")"  # category 33
 
 echo "Books: 65,535 transactions over 20 years and 241 months (make-books --today $today --seed $seed), 60 named categories; MOVE.DAT $((moves_bytes / 1024)) KiB, the same books as a ledger journal $((journal_bytes / 1024)) KiB."
-echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build."
+echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build; load average $load_at_start when the run began, $(cut -d' ' -f1 /proc/loadavg) at its end."
 echo
 row "Figure" "ZORVIK" "ledger $ledger_version" "hledger $hledger_version" "How"
 row "---" "---:" "---:" "---:" "---"

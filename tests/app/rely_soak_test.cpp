@@ -1,6 +1,6 @@
 // Random keys through the whole program: 10,000 keys a seed, weighted
 // towards the keys the screens use, over generated books, for several
-// seeds. The program runs headless in a child process; when it ends before
+// seeds (with their own dates and displays). The program runs headless in a child process; when it ends before
 // the keys do, it is started again on the same books. After each run and
 // at the end:
 //   - the run ended with status 0 or 3 (keys ran out), with no sanitizer
@@ -38,7 +38,12 @@ int EnvInt(const char* name, int fallback) {
   return v && *v ? std::atoi(v) : fallback;
 }
 
-constexpr int kToday[3] = {2024, 3, 15};
+// Today's date of a seed: mid-month, a leap day, the last day of a year.
+struct Date {
+  int year, month, day;
+};
+constexpr Date kDates[] = {{2024, 3, 15}, {2024, 2, 29}, {2023, 12, 31}};
+Date TodayOf(uint32_t seed) { return kDates[(seed / 3) % 3]; }
 
 class RelySoakTest : public HeadlessTest {
  protected:
@@ -61,11 +66,14 @@ class RelySoakTest : public HeadlessTest {
   // every past month stored, one whose months the start-up stores); every
   // fourth seed's books are in the last month of their tables.
   void WriteSeedBooks(uint32_t seed) {
+    const Date today = TodayOf(seed);
+    SetDate(today.year, today.month, today.day);
+    SetMono(seed % 5 == 4);
     BooksSpec spec;
     spec.seed = seed;
-    spec.todayYear = kToday[0];
-    spec.todayMonth = kToday[1];
-    spec.todayDay = kToday[2];
+    spec.todayYear = today.year;
+    spec.todayMonth = today.month;
+    spec.todayDay = today.day;
     spec.baseYear = 2022;
     spec.baseMonth = 1 + static_cast<int>(seed % 12);
     switch (seed % 3) {
@@ -78,8 +86,8 @@ class RelySoakTest : public HeadlessTest {
         break;
     }
     if (seed % 4 == 3) {
-      spec.baseYear = kToday[0] - 20;  // today is month 240
-      spec.baseMonth = kToday[1];
+      spec.baseYear = today.year - 20;  // today is month 240
+      spec.baseMonth = today.month;
       spec.transactions += 300;
     }
     ASSERT_TRUE(WriteBooks(GenerateBooks(spec), BooksDir()));
@@ -91,7 +99,7 @@ class RelySoakTest : public HeadlessTest {
 
   // Runs the keys through the program in a child process; returns its wait
   // status and what it wrote on stderr.
-  int RunChild(const std::vector<ScriptKey>& keys, std::string& errors) {
+  int RunChild(const std::vector<ScriptKey>& keys, const Date& today, std::string& errors) {
     const std::string errorFile = BooksDir() + "/soak-stderr.txt";
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -106,7 +114,7 @@ class RelySoakTest : public HeadlessTest {
         const size_t before = HeadlessStepsLeft();
         WriteWholeRuns(run);
         const int code = RunZorvik();
-        for (const std::string& fault : CheckBooks(BooksDir(), kToday[0], kToday[1]))
+        for (const std::string& fault : CheckBooks(BooksDir(), today.year, today.month))
           std::fprintf(stderr, "after a run: %s\n", fault.c_str());
         if (code != 0) std::fprintf(stderr, "the program ended with status %d\n", code);
         if (HeadlessStepsLeft() == before || code != 0) PlatformExit(code);
@@ -145,7 +153,8 @@ TEST_F(RelySoakTest, RandomKeysThroughTheWholeProgram) {
 
     const auto start = std::chrono::steady_clock::now();
     std::string errors;
-    const int status = RunChild(keys, errors);
+    const Date today = TodayOf(static_cast<uint32_t>(seed));
+    const int status = RunChild(keys, today, errors);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ soak     ] seed %d: %d keys in %.2f s, %d runs, %zu transactions, %zu printed bytes, status %d\n",
                 seed, keysPerSeed, seconds, Runs(), ReadFileBytes("MOVE.DAT").size() / kMoveRecordSize,
@@ -155,7 +164,7 @@ TEST_F(RelySoakTest, RandomKeysThroughTheWholeProgram) {
     EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3)
         << "status " << WEXITSTATUS(status) << "\n" << errors;
     EXPECT_EQ(errors, "");
-    for (const std::string& fault : CheckBooks(BooksDir(), kToday[0], kToday[1])) ADD_FAILURE() << fault;
+    for (const std::string& fault : CheckBooks(BooksDir(), today.year, today.month)) ADD_FAILURE() << fault;
   }
 }
 

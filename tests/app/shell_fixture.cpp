@@ -13,7 +13,7 @@ void ShellTest::PutMoves(const std::vector<MoveRecord>& moves) const {
 
 void ShellTest::PutLauncher(int year, int month, int day) const {
   WriteFileBytes("START.EXE", "launcher");
-  ASSERT_TRUE(shell_books::StampFile(PathOf("START.EXE"), year, month, day));
+  ASSERT_TRUE(headless_test::StampFile(PathOf("START.EXE"), year, month, day));
 }
 
 void ShellTest::Today(int year, int month, int day) {

@@ -60,18 +60,7 @@ class MaintRun : public ::testing::Test {
     Stamp(Path("START.EXE"), 2020, 1, 2);
   }
   static void Stamp(const std::string& path, int y, int m, int d) {
-    std::tm t{};
-    t.tm_year = y - 1900;
-    t.tm_mon = m - 1;
-    t.tm_mday = d;
-    t.tm_hour = 12;
-    t.tm_isdst = -1;
-    const std::time_t when = std::mktime(&t);
-    const std::filesystem::file_time_type ft =
-        std::filesystem::file_time_type::clock::now() +
-        std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
-            std::chrono::system_clock::from_time_t(when) - std::chrono::system_clock::now());
-    std::filesystem::last_write_time(path, ft);
+    ASSERT_TRUE(headless_test::StampFile(path, y, m, d));
   }
   static std::tm StampOf(const std::string& path) {
     const auto ft = std::filesystem::last_write_time(path);

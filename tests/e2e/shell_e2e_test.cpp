@@ -42,7 +42,7 @@ class ShellRun : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Put(const std::string& name, std::string_view bytes) const {
-    ASSERT_TRUE(shell_books::WriteFile(Path(name), bytes));
+    ASSERT_TRUE(headless_test::WriteWholeFile(Path(name), bytes));
   }
   std::string Read(const std::string& name) const { return headless_test::ReadWholeFile(Path(name)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
@@ -53,7 +53,7 @@ class ShellRun : public ::testing::Test {
   }
   void PutLauncher(int year, int month, int day) const {
     Put("START.EXE", "launcher");
-    ASSERT_TRUE(shell_books::StampFile(Path("START.EXE"), year, month, day));
+    ASSERT_TRUE(headless_test::StampFile(Path("START.EXE"), year, month, day));
   }
 
   // Runs zorvik in the books directory on the given date; returns its exit

@@ -1,8 +1,6 @@
 // The built zorvik run headless: entering and changing transactions on the
 // transaction screen (main menu F1), checked in the data files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -44,17 +42,7 @@ class TransRun : public ::testing::Test {
   }
   std::string Read(const std::string& name) const { return headless_test::ReadWholeFile(Path(name)); }
   void Stamp(const std::string& name, int year, int month, int day) const {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    timespec times[2];
-    times[0].tv_sec = mktime(&local);
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, 0), 0);
+    ASSERT_TRUE(headless_test::StampFile(Path(name), year, month, day));
   }
 
   // Runs zorvik on 2024-03-10 with the key script; returns its exit status.

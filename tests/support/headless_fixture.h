@@ -48,6 +48,9 @@ uint8_t SnapshotAttr(const ScreenSnapshot& s, int row, int column);
 // Bytes of a whole file; empty when missing.
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
+// Sets a file's date (its modification time) to noon, local time, of the
+// given day; false when it cannot be set.
+bool StampFile(const std::string& path, int year, int month, int day);
 
 // Printer output split into its lines at CR LF; an unended last line is
 // kept as it is.

@@ -202,8 +202,9 @@ TEST_F(TransEntryKeysTest, AnEmptyCategoryCellOpensTheListUnlessLeftByMoving) {
     EXPECT_EQ(EditTransactionCell(), c.code);
     if (c.opensList) {
       EXPECT_EQ(Dumps().size(), 1u);
-      if (!Dumps().empty())
+      if (!Dumps().empty()) {
         EXPECT_NE(headless_test::SnapshotRowUtf8(Dumps()[0], 2).find(listTitle), std::string::npos);
+      }
       EXPECT_EQ(LastKey, kKeyEsc);  // the list was left with Esc
     } else {
       EXPECT_EQ(LastKey, 0);  // no list ran

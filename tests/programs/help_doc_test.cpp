@@ -133,6 +133,28 @@ TEST_F(HelpDocFile, EachScreenFindsItsPageInVisualOrder) {
   }
 }
 
+// A month-and-year field closes by itself on its last digit. An ENTER typed
+// after it reaches the screen beneath: the summary menu then opens the table
+// under its bar, the transaction list moves on a cell. The pages of the two
+// screens that ask for a month must say so and never ask for that ENTER.
+TEST_F(HelpDocFile, MonthFieldsAreExplainedAsClosingOnTheirLastDigit) {
+  ASSERT_GE(lines_.size(), kPages * kPageLines);
+  const std::string_view monthAndYear = "הנשו שדוח"_cp;      // "month and year"
+  const std::string_view pressEnter = "וצחלו"_cp;           // "and press"
+  const std::string_view lastDigit = "הנורחאה הרפסה"_cp;  // "the last digit"
+  for (std::size_t page : {3u, 4u}) {
+    bool explained = false;
+    for (std::size_t l = 2; l < kPageLines; ++l) {
+      const std::string& line = Line(page, l);
+      if (line.find(lastDigit) != std::string::npos) explained = true;
+      if (line.find(monthAndYear) != std::string::npos) {
+        EXPECT_EQ(line.find(pressEnter), std::string::npos) << "page " << page << " line " << l;
+      }
+    }
+    EXPECT_TRUE(explained) << "page " << page << " does not say the field closes on its last digit";
+  }
+}
+
 TEST_F(HelpDocFile, EveryScreenPageExplainsItsKeys) {
   ASSERT_GE(lines_.size(), kPages * kPageLines);
   for (std::size_t page = 2; page < kPages; ++page) {

@@ -157,6 +157,34 @@ TEST_F(TprintTest, IndexLinkedAmountsOnPaper) {
   EXPECT_EQ(rows[1].substr(1, 10), "     20.60");
 }
 
+// The amount cell is ten characters wide and the amount field takes ten
+// digits, so 9999999999 can be typed: with its decimals it would push the
+// category, description and date out of their columns on the screen and on
+// paper. A figure too wide drops its decimals; one wider still (reached
+// through index linking) fills the cell with stars instead of a cut figure.
+TEST_F(TprintTest, AmountsTooWideForTheirCellKeepTheRowInItsColumns) {
+  struct Case {
+    double amount;
+    std::string_view expenseCell;
+    std::string_view incomeCell;
+  };
+  const Case cases[] = {
+      {-1234567.89, "1234567.89", "          "},  // exactly ten: as it is
+      {-12345678.9, "  12345679", "          "},  // rounded to whole units
+      {-9999999999, "9999999999", "          "},
+      {25000000000, "          ", "**********"},
+  };
+  for (const Case& c : cases) {
+    const MoveRecord r = Tx(2024, 1, 4, 5, c.amount, "P0");
+    const std::string row = TransactionRowText(r);
+    ASSERT_EQ(row.size(), 76u) << c.amount;
+    EXPECT_EQ(row.substr(12, 10), c.expenseCell) << c.amount;
+    EXPECT_EQ(row.substr(1, 10), c.incomeCell) << c.amount;
+    EXPECT_EQ(row.substr(66, 10), "  4/1/2024") << c.amount;  // the date stays in its column
+    EXPECT_EQ(PrintedTransactionRow(r).size(), 77u) << c.amount;
+  }
+}
+
 TEST_F(TprintTest, StoppingWithSAndEscEjectsTheSheet) {
   // S is typed ahead with the last month; it waits in the buffer while the
   // first row goes out, and the pause prompt then takes Esc.

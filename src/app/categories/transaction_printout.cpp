@@ -206,8 +206,15 @@ int32_t FirstPositionOfMonth(int m) {
 }
 
 std::string TransactionAmountText(const MoveRecord& r) {
-  const double shown = RoundToReal48(ToDouble(r.amount) * LinkFactorValue(r.year, r.month));
-  return PadLeft(FormatReal(std::fabs(shown), 1, 2), kAmountCellWidth);
+  const double shown = std::fabs(RoundToReal48(ToDouble(r.amount) * LinkFactorValue(r.year, r.month)));
+  // A figure wider than its cell would push the category, the description
+  // and the date out of their columns. It drops its decimals instead, and
+  // one that still does not fit (ten billion or more, reached through index
+  // linking) fills the cell with stars: never a cut, wrong figure.
+  std::string text = FormatReal(shown, 1, 2);
+  if (text.size() > static_cast<size_t>(kAmountCellWidth)) text = FormatReal(shown, 1, 0);
+  if (text.size() > static_cast<size_t>(kAmountCellWidth)) text.assign(kAmountCellWidth, '*');
+  return PadLeft(text, kAmountCellWidth);
 }
 
 std::string TransactionRowText(const MoveRecord& r) {

@@ -24,7 +24,9 @@ inline constexpr int kTransactionRowWidth = 76;
 inline constexpr int kAmountCellWidth = 10;
 
 // The amount a row shows: |amount x LinkFactor of the record's own month|,
-// with two decimals (no sign; the cell tells expense from income).
+// with two decimals (no sign; the cell tells expense from income), right-
+// aligned in 10 characters. A figure too wide for that drops its decimals;
+// one wider still shows as ten stars.
 std::string TransactionAmountText(const MoveRecord& r);
 
 // The row of a transaction (76 characters): the amount in the expense cell

@@ -140,6 +140,39 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"AltP", "Alt+P"}, KeptCase{"Help", "Alt+F1 Esc"}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
+// A change of -100 % would make every earlier amount 0 (and less would turn
+// expenses into income); 1000 % or more is a slip that does not fit the
+// column. Both are refused and typed again; the value typed then is stored.
+struct ImplausibleCase {
+  const char* name;
+  const char* keys;
+  int month;       // the month whose value the keys change
+  double stored;   // its value at the end
+};
+
+class IndexImplausibleTest : public IndexListTest, public ::testing::WithParamInterface<ImplausibleCase> {};
+
+TEST_P(IndexImplausibleTest, IsTypedAgain) {
+  Books(2022, 1, 2024, 7, 10, {{29, 2.5}});
+  Keys(std::string(GetParam().keys) + " Esc");
+  IndexListScreen();
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_EQ(ToDouble(IndexByMonth(GetParam().month)), ToDouble(ToReal48(GetParam().stored)));
+  const IndexRecord record = books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), GetParam().month);
+  EXPECT_EQ(ToDouble(record.indexChange), ToDouble(ToReal48(GetParam().stored)));
+  EXPECT_EQ(StackDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, IndexImplausibleTest,
+    ::testing::Values(
+        ImplausibleCase{"MinusHundredOnTheRow", "Enter \"-100\" Enter \"-1.5\" Enter", 18, -1.5},
+        ImplausibleCase{"ThousandOnTheRow", "Enter \"1000\" Enter \"10\" Enter", 18, 10},
+        ImplausibleCase{"MinusTwoHundredAtLastMonthsEntry", "F3 \"-200\" Enter \"0.4\" Enter", 29, 0.4},
+        ImplausibleCase{"RefusedThenEscKeepsTheValue", "F3 \"99999\" Enter Esc", 29, 2.5},
+        ImplausibleCase{"JustAboveMinusHundred", "F3 \"-99.9\" Enter", 29, -99.9}),
+    [](const ::testing::TestParamInfo<ImplausibleCase>& info) { return std::string(info.param.name); });
+
 TEST_F(IndexListTest, HelpPage6) {
   Books(2022, 1, 2024, 7, 10);
   WriteFileBytes("HELP.DOC", shell_books::HelpFileBytes(10));

@@ -46,6 +46,16 @@ constexpr std::string_view kEntryPrompt = " שדוח דדמ סנכה"_cp;
 // Alt+F1, which gives no number and must not wipe the value out.
 bool EntryAccepted(uint8_t key) { return key != kKeyEsc && key != kKeyAltF1; }
 
+// A monthly change of the price index that can be linked with: prices can
+// not fall by 100 % or more in a month (-100 would turn every earlier amount
+// into 0, less than that would turn expenses into income), and a rise of
+// 1000 % or more is a typing slip that no longer fits the list's column.
+// Such a value is refused with a bell and typed again.
+bool PlausibleIndexChange(const Real48& value) {
+  const double percent = ToDouble(value);
+  return percent > -100.0 && percent < 1000.0;
+}
+
 // The last month of the page brought into the tables: the page always
 // holds twelve months from 0 to 240.
 int ClampPageLast(int last) { return std::clamp(last, kPageMonths - 1, kLastMonthNumber); }
@@ -57,7 +67,11 @@ void ChangeListedValue(int row, int m) {
   SetCursor(2);
   TextColor(0);
   TextBackground(7);
-  const Real48 value = InputNumber(31, row + 9, 10, kNoFrame, "", LastKey);
+  Real48 value = InputNumber(31, row + 9, 10, kNoFrame, "", LastKey);
+  while (EntryAccepted(LastKey) && !PlausibleIndexChange(value)) {
+    Bell();
+    value = InputNumber(31, row + 9, 10, kNoFrame, "", LastKey);
+  }
   TextColor(15);
   TextBackground(0);
   SetCursor(1);
@@ -86,8 +100,13 @@ void LastMonthIndexEntry() {
 
   std::string prompt(MonthName(month));
   prompt += kEntryPrompt;
-  const Real48 value = InputNumber(25, 10, 10, kDoubleFrame, prompt, LastKey);
+  Real48 value = InputNumber(25, 10, 10, kDoubleFrame, prompt, LastKey);
   ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+  while (EntryAccepted(LastKey) && !PlausibleIndexChange(value)) {
+    Bell();
+    value = InputNumber(25, 10, 10, kDoubleFrame, prompt, LastKey);
+    ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
+  }
   if (!EntryAccepted(LastKey)) return;
   StoreIndexChange(MonthNumberOf(year, month), value, true);
 }

@@ -36,14 +36,14 @@ bool ParseInt(const char* text, long low, long high, int& out) {
   return true;
 }
 
-bool ParseDate(const char* text, HouseholdSpec& spec) {
+bool ParseDate(const char* text, HouseholdSpec& plan) {
   int y = 0, m = 0, d = 0;
   char tail = 0;
   if (std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
   if (y < 1990 || y > 2200 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(m, y)) return false;
-  spec.todayYear = y;
-  spec.todayMonth = m;
-  spec.todayDay = d;
+  plan.todayYear = y;
+  plan.todayMonth = m;
+  plan.todayDay = d;
   return true;
 }
 
@@ -55,7 +55,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  HouseholdSpec spec;
+  HouseholdSpec plan;
   std::string dir, journalPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -64,16 +64,16 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--today" && hasValue) {
-      if (!ParseDate(argv[++i], spec)) return Fail(std::string("bad date: ") + argv[i]);
+      if (!ParseDate(argv[++i], plan)) return Fail(std::string("bad date: ") + argv[i]);
     } else if (arg == "--seed" && hasValue) {
       int seed = 0;
       if (!ParseInt(argv[++i], 0, 2147483647, seed)) return Fail(std::string("bad seed: ") + argv[i]);
-      spec.seed = static_cast<uint32_t>(seed);
+      plan.seed = static_cast<uint32_t>(seed);
     } else if (arg == "--transactions" && hasValue) {
-      if (!ParseInt(argv[++i], 0, kMaxTransactions, spec.transactions))
+      if (!ParseInt(argv[++i], 0, kMaxTransactions, plan.transactions))
         return Fail(std::string("transactions must be 0..65535: ") + argv[i]);
     } else if (arg == "--unstored" && hasValue) {
-      if (!ParseInt(argv[++i], 0, kHouseholdMonths, spec.unstoredMonths))
+      if (!ParseInt(argv[++i], 0, kHouseholdMonths, plan.unstoredMonths))
         return Fail(std::string("unstored months must be 0..240: ") + argv[i]);
     } else if (arg == "--journal" && hasValue) {
       journalPath = argv[++i];
@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail("not a directory: " + dir);
 
   std::string error;
-  if (!MakeHouseholdBooks(spec, dir, error)) return Fail(error);
+  if (!MakeHouseholdBooks(plan, dir, error)) return Fail(error);
 
   // What the program would find: each stored month equal to a recount (the
   // unstored ones are left for start-up).
-  const YearMonth base = MonthOfNumber(-kHouseholdMonths, YearMonth{spec.todayYear, spec.todayMonth});
-  const YearMonth firstUnstored = MonthOfNumber(kHouseholdMonths - spec.unstoredMonths, base);
+  const YearMonth base = MonthOfNumber(-kHouseholdMonths, YearMonth{plan.todayYear, plan.todayMonth});
+  const YearMonth firstUnstored = MonthOfNumber(kHouseholdMonths - plan.unstoredMonths, base);
   int faults = 0;
   for (const std::string& fault : CheckBooks(dir, firstUnstored.year, firstUnstored.month)) {
     std::fprintf(stderr, "make-books: %s\n", fault.c_str());
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%s: %d transactions, %04d-%02d to %04d-%02d-%02d, %d categories, %d months unstored\n",
               dir.c_str(), static_cast<int>(ReadFileOrEmpty(dir + "/MOVE.DAT").size() / kMoveRecordSize),
-              base.year, base.month, spec.todayYear, spec.todayMonth, spec.todayDay, kHouseholdCategories,
-              spec.unstoredMonths);
+              base.year, base.month, plan.todayYear, plan.todayMonth, plan.todayDay, kHouseholdCategories,
+              plan.unstoredMonths);
   return 0;
 }

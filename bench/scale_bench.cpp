@@ -70,12 +70,12 @@ const Books& TheBooks() {
     } else {
       b.dir = b.scratch + "/books";
       fs::create_directories(b.dir);
-      HouseholdSpec spec;
-      spec.todayYear = b.year;
-      spec.todayMonth = b.month;
-      spec.todayDay = b.day;
+      HouseholdSpec plan;
+      plan.todayYear = b.year;
+      plan.todayMonth = b.month;
+      plan.todayDay = b.day;
       std::string error;
-      if (!MakeHouseholdBooks(spec, b.dir, error)) std::fprintf(stderr, "scale bench: %s\n", error.c_str());
+      if (!MakeHouseholdBooks(plan, b.dir, error)) std::fprintf(stderr, "scale bench: %s\n", error.c_str());
     }
     return b;
   }();

@@ -36,16 +36,16 @@ struct BookFiles {
 
 const BookFiles& SoundBooks() {
   static const BookFiles files = [] {
-    BooksSpec spec;
-    spec.seed = 7;
-    spec.baseYear = 2023;
-    spec.baseMonth = 1;
-    spec.todayYear = kFuzzYear;
-    spec.todayMonth = kFuzzMonth;
-    spec.todayDay = kFuzzDay;
-    spec.transactions = 60;
-    spec.storedMonths = 9;  // some months left for the start-up to store
-    const GeneratedBooks b = GenerateBooks(spec);
+    BooksSpec plan;
+    plan.seed = 7;
+    plan.baseYear = 2023;
+    plan.baseMonth = 1;
+    plan.todayYear = kFuzzYear;
+    plan.todayMonth = kFuzzMonth;
+    plan.todayDay = kFuzzDay;
+    plan.transactions = 60;
+    plan.storedMonths = 9;  // some months left for the start-up to store
+    const GeneratedBooks b = GenerateBooks(plan);
     return BookFiles{MoveFileBytes(b.moves),       CategoryIndexBytes(b.moves), IndexFileBytes(b.index),
                      CategoryFileBytes(b.names),   CategorySumsBytes(b.sums),   BalanceFileBytes(b.balance)};
   }();

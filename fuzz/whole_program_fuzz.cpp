@@ -41,18 +41,18 @@ const GeneratedBooks& Books(int variant) {
   static const std::vector<GeneratedBooks> books = [] {
     std::vector<GeneratedBooks> out;
     for (int v = 0; v < 4; ++v) {
-      BooksSpec spec;
-      spec.seed = 100 + v;
-      spec.todayYear = kFuzzYear;
-      spec.todayMonth = kFuzzMonth;
-      spec.todayDay = kFuzzDay;
-      spec.baseYear = 2023;
-      spec.baseMonth = v == 3 ? 3 : 1;
-      spec.transactions = v == 0 ? 20 : v == 1 ? 150 : 80;  // 20: the introduction shows
-      spec.storedMonths = v == 2 ? 0 : -1;                   // 0: start-up stores them
-      spec.balance = v != 2;
-      spec.namedCategories = v == 3 ? 100 : 25;
-      out.push_back(GenerateBooks(spec));
+      BooksSpec plan;
+      plan.seed = 100 + v;
+      plan.todayYear = kFuzzYear;
+      plan.todayMonth = kFuzzMonth;
+      plan.todayDay = kFuzzDay;
+      plan.baseYear = 2023;
+      plan.baseMonth = v == 3 ? 3 : 1;
+      plan.transactions = v == 0 ? 20 : v == 1 ? 150 : 80;  // 20: the introduction shows
+      plan.storedMonths = v == 2 ? 0 : -1;                   // 0: start-up stores them
+      plan.balance = v != 2;
+      plan.namedCategories = v == 3 ? 100 : 25;
+      out.push_back(GenerateBooks(plan));
     }
     return out;
   }();

@@ -115,12 +115,12 @@ class RelyDurabilityTest : public HeadlessTest {
 
   // Books of 40 transactions (past months stored), the tables loaded.
   void Books(int transactions = 40) {
-    BooksSpec spec;
-    spec.seed = 5;
-    spec.baseYear = 2023;
-    spec.baseMonth = 10;
-    spec.transactions = transactions;
-    books_ = GenerateBooks(spec);
+    BooksSpec plan;
+    plan.seed = 5;
+    plan.baseYear = 2023;
+    plan.baseMonth = 10;
+    plan.transactions = transactions;
+    books_ = GenerateBooks(plan);
     ASSERT_TRUE(WriteBooks(books_, BooksDir()));
     WriteFileBytes("START.EXE", "START");
     ClearCategoryNames();

@@ -322,15 +322,15 @@ class RelyFaultTest : public HeadlessTest {
   }
 
   static BooksSpec SmallBooks() {
-    BooksSpec spec;
-    spec.seed = 11;
-    spec.baseYear = 2023;
-    spec.baseMonth = 9;
-    spec.todayYear = 2024;
-    spec.todayMonth = 3;
-    spec.todayDay = 15;
-    spec.transactions = 40;
-    return spec;
+    BooksSpec plan;
+    plan.seed = 11;
+    plan.baseYear = 2023;
+    plan.baseMonth = 9;
+    plan.todayYear = 2024;
+    plan.todayMonth = 3;
+    plan.todayDay = 15;
+    plan.transactions = 40;
+    return plan;
   }
 
   static constexpr int kKinds = 6;  // FileStep Open .. Any
@@ -339,11 +339,11 @@ class RelyFaultTest : public HeadlessTest {
  public:
   // A backup on the diskette in A: of other, older books.
   void WriteBackupOfOtherBooks() {
-    BooksSpec spec = SmallBooks();
-    spec.seed = 99;
-    spec.transactions = 25;
-    spec.todayMonth = 1;
-    const GeneratedBooks books = GenerateBooks(spec);
+    BooksSpec plan = SmallBooks();
+    plan.seed = 99;
+    plan.transactions = 25;
+    plan.todayMonth = 1;
+    const GeneratedBooks books = GenerateBooks(plan);
     WriteFileBytes("A:MOVE.DAT", MoveFileBytes(books.moves));
     WriteFileBytes("A:OBJECT.LST", CategoryFileBytes(books.names));
     WriteFileBytes("A:INDEX.DAT", IndexFileBytes(books.index));

@@ -69,28 +69,28 @@ class RelySoakTest : public HeadlessTest {
     const Date today = TodayOf(seed);
     SetDate(today.year, today.month, today.day);
     SetMono(seed % 5 == 4);
-    BooksSpec spec;
-    spec.seed = seed;
-    spec.todayYear = today.year;
-    spec.todayMonth = today.month;
-    spec.todayDay = today.day;
-    spec.baseYear = 2022;
-    spec.baseMonth = 1 + static_cast<int>(seed % 12);
+    BooksSpec plan;
+    plan.seed = seed;
+    plan.todayYear = today.year;
+    plan.todayMonth = today.month;
+    plan.todayDay = today.day;
+    plan.baseYear = 2022;
+    plan.baseMonth = 1 + static_cast<int>(seed % 12);
     switch (seed % 3) {
-      case 0: spec.transactions = 12; break;
-      case 1: spec.transactions = 400; break;
+      case 0: plan.transactions = 12; break;
+      case 1: plan.transactions = 400; break;
       default:
-        spec.transactions = 150;
-        spec.storedMonths = 3;
-        spec.balance = false;
+        plan.transactions = 150;
+        plan.storedMonths = 3;
+        plan.balance = false;
         break;
     }
     if (seed % 4 == 3) {
-      spec.baseYear = today.year - 20;  // today is month 240
-      spec.baseMonth = today.month;
-      spec.transactions += 300;
+      plan.baseYear = today.year - 20;  // today is month 240
+      plan.baseMonth = today.month;
+      plan.transactions += 300;
     }
-    ASSERT_TRUE(WriteBooks(GenerateBooks(spec), BooksDir()));
+    ASSERT_TRUE(WriteBooks(GenerateBooks(plan), BooksDir()));
     WriteFileBytes("START.EXE", "START");
     WriteFileBytes("ZORVIK.EXE", "ZORVIK");
     const std::string help = ReadFileOrEmpty(std::string(ZORVIK_BUILD_DIR) + "/help/HELP.DOC");

@@ -29,9 +29,9 @@ class HouseholdBooksTest : public HeadlessTest {
 };
 
 TEST_F(HouseholdBooksTest, TwentyYearsOfBooksLoadWithSumsEqualToARecount) {
-  HouseholdSpec spec;  // 2025-06-15, 65,535 transactions
+  HouseholdSpec plan;  // 2025-06-15, 65,535 transactions
   std::string error;
-  ASSERT_TRUE(MakeHouseholdBooks(spec, BooksDir(), error)) << error;
+  ASSERT_TRUE(MakeHouseholdBooks(plan, BooksDir(), error)) << error;
 
   // Whole records, every past month stored.
   EXPECT_EQ(Bytes("MOVE.DAT").size(), 65535u * kMoveRecordSize);
@@ -96,11 +96,11 @@ TEST_F(HouseholdBooksTest, TwentyYearsOfBooksLoadWithSumsEqualToARecount) {
 }
 
 TEST_F(HouseholdBooksTest, UnstoredMonthsAreLeftForStartUpToCatchUp) {
-  HouseholdSpec spec;
-  spec.transactions = 5000;
-  spec.unstoredMonths = 3;
+  HouseholdSpec plan;
+  plan.transactions = 5000;
+  plan.unstoredMonths = 3;
   std::string error;
-  ASSERT_TRUE(MakeHouseholdBooks(spec, BooksDir(), error)) << error;
+  ASSERT_TRUE(MakeHouseholdBooks(plan, BooksDir(), error)) << error;
   EXPECT_EQ(Bytes("MOVE.DAT").size(), 5000u * kMoveRecordSize);
   EXPECT_EQ(Bytes("OBJECTSUM.DAT").size(), 237u * kObjectSumRecordSize);
   for (const std::string& fault : CheckBooks(BooksDir(), 2025, 3)) ADD_FAILURE() << fault;
@@ -114,12 +114,12 @@ TEST_F(HouseholdBooksTest, UnstoredMonthsAreLeftForStartUpToCatchUp) {
 }
 
 TEST_F(HouseholdBooksTest, TheSeedDecidesTheBooks) {
-  HouseholdSpec spec;
-  spec.transactions = 3000;
-  const std::string first = MoveFileBytes(GenerateHouseholdBooks(spec).moves);
-  EXPECT_EQ(MoveFileBytes(GenerateHouseholdBooks(spec).moves), first);
-  spec.seed = 2;
-  EXPECT_NE(MoveFileBytes(GenerateHouseholdBooks(spec).moves), first);
+  HouseholdSpec plan;
+  plan.transactions = 3000;
+  const std::string first = MoveFileBytes(GenerateHouseholdBooks(plan).moves);
+  EXPECT_EQ(MoveFileBytes(GenerateHouseholdBooks(plan).moves), first);
+  plan.seed = 2;
+  EXPECT_NE(MoveFileBytes(GenerateHouseholdBooks(plan).moves), first);
 }
 
 TEST(HouseholdText, VisualAndReadingOrderTurnIntoEachOther) {

@@ -81,31 +81,31 @@ MonthRecount RecountMonth(const std::vector<MoveRecord>& moves, int year, int mo
   return out;
 }
 
-GeneratedBooks GenerateBooks(const BooksSpec& spec) {
-  std::mt19937 rng(spec.seed);
+GeneratedBooks GenerateBooks(const BooksSpec& plan) {
+  std::mt19937 rng(plan.seed);
   GeneratedBooks books;
-  const YearMonth base{spec.baseYear, spec.baseMonth};
-  const int todayM = std::clamp(MonthNumberOf(spec.todayYear, spec.todayMonth, base), 0, kLastMonthNumber);
+  const YearMonth base{plan.baseYear, plan.baseMonth};
+  const int todayM = std::clamp(MonthNumberOf(plan.todayYear, plan.todayMonth, base), 0, kLastMonthNumber);
 
   // Index values of the past months: most entered, a few left at 0.
   std::array<Real48, kMonthCount> changes{};
-  if (spec.indexValues) {
+  if (plan.indexValues) {
     std::uniform_int_distribution<int> tenths(-15, 40), skip(0, 9);
     for (int m = 0; m < todayM; ++m)
       if (skip(rng) != 0) changes[m] = ToReal48(tenths(rng) / 10.0);
   }
-  BuildIndexRecords(spec.baseYear, spec.baseMonth, spec.creationDay, changes.data(), books.index.data());
+  BuildIndexRecords(plan.baseYear, plan.baseMonth, plan.creationDay, changes.data(), books.index.data());
 
   // Category names.
   std::uniform_int_distribution<int> nameLength(2, kCategoryNameLength);
   for (int n = 0; n < kCategoryNameCount; ++n) {
     books.names[n] = BlankCategoryName();
-    if (n >= 1 && n <= spec.namedCategories) books.names[n] = MakeObjectName(HebrewWord(rng, nameLength(rng)));
+    if (n >= 1 && n <= plan.namedCategories) books.names[n] = MakeObjectName(HebrewWord(rng, nameLength(rng)));
   }
 
   // Transactions in date order.
   std::uniform_int_distribution<int> monthOf(0, todayM), kind(0, 99), cents(100, 5000000);
-  const int named = std::max(1, std::min(spec.namedCategories, kCategoryCount));
+  const int named = std::max(1, std::min(plan.namedCategories, kCategoryCount));
   std::uniform_int_distribution<int> namedCategory(1, named), anyCategory(1, kCategoryCount);
   struct Dated {
     int m;
@@ -113,13 +113,13 @@ GeneratedBooks GenerateBooks(const BooksSpec& spec) {
     MoveRecord r;
   };
   std::vector<Dated> dated;
-  for (int i = 0; i < spec.transactions; ++i) {
+  for (int i = 0; i < plan.transactions; ++i) {
     Dated d;
     d.m = monthOf(rng);
     const YearMonth ym = MonthOfNumber(d.m, base);
     int lastDay = DaysInMonth(ym.month, ym.year);
-    if (d.m == todayM) lastDay = std::min(lastDay, spec.todayDay);
-    int firstDay = d.m == 0 ? std::min(spec.creationDay, lastDay) : 1;
+    if (d.m == todayM) lastDay = std::min(lastDay, plan.todayDay);
+    int firstDay = d.m == 0 ? std::min(plan.creationDay, lastDay) : 1;
     d.day = std::uniform_int_distribution<int>(firstDay, std::max(firstDay, lastDay))(rng);
     MoveRecord& r = d.r;
     r.year = static_cast<uint16_t>(ym.year);
@@ -137,7 +137,7 @@ GeneratedBooks GenerateBooks(const BooksSpec& spec) {
   for (const Dated& d : dated) books.moves.push_back(d.r);
 
   // Stored sums of the past months.
-  const int stored = spec.storedMonths < 0 ? todayM : std::min(spec.storedMonths, todayM);
+  const int stored = plan.storedMonths < 0 ? todayM : std::min(plan.storedMonths, todayM);
   const std::array<int32_t, kMonthCount> last = LastRecords(books.moves, base);
   for (int m = 0; m < stored; ++m) {
     const YearMonth ym = MonthOfNumber(m, base);
@@ -148,7 +148,7 @@ GeneratedBooks GenerateBooks(const BooksSpec& spec) {
     books.sums.push_back(sums.categories);
   }
 
-  if (spec.balance) {
+  if (plan.balance) {
     books.hasBalance = true;
     const size_t from = books.moves.size() / 2;
     double balance = 1000.0;

@@ -41,7 +41,7 @@ struct GeneratedBooks {
   RemainderRecord balance;                               // REMAINDER.DAT
 };
 
-GeneratedBooks GenerateBooks(const BooksSpec& spec);
+GeneratedBooks GenerateBooks(const BooksSpec& plan);
 
 // The bytes of each file.
 std::string MoveFileBytes(const std::vector<MoveRecord>& moves);

@@ -113,7 +113,7 @@ struct Planned {
 };
 
 struct Household {
-  const HouseholdSpec& spec;
+  const HouseholdSpec& plan;
   std::mt19937 rng;
   YearMonth base;
   int todayM;  // today's month number (240)
@@ -132,8 +132,8 @@ struct Household {
   // A date that lies in the books: not before INDEX.DAT was created, not after today.
   bool InBooks(int m, int day) const {
     if (m < 0 || m > todayM) return false;
-    if (m == 0 && day < spec.creationDay) return false;
-    if (m == todayM && day > spec.todayDay) return false;
+    if (m == 0 && day < plan.creationDay) return false;
+    if (m == todayM && day > plan.todayDay) return false;
     return true;
   }
 
@@ -288,21 +288,21 @@ std::string SwapTextOrder(std::string_view text) {
   return out;
 }
 
-GeneratedBooks GenerateHouseholdBooks(const HouseholdSpec& spec) {
-  Household h{spec, std::mt19937(spec.seed), {}, kHouseholdMonths, {}, {}};
-  h.base = MonthOfNumber(-kHouseholdMonths, YearMonth{spec.todayYear, spec.todayMonth});
+GeneratedBooks GenerateHouseholdBooks(const HouseholdSpec& plan) {
+  Household h{plan, std::mt19937(plan.seed), {}, kHouseholdMonths, {}, {}};
+  h.base = MonthOfNumber(-kHouseholdMonths, YearMonth{plan.todayYear, plan.todayMonth});
   GeneratedBooks books;
 
   std::array<Real48, kMonthCount> changes{};
   h.IndexValues(changes);
-  BuildIndexRecords(h.base.year, h.base.month, spec.creationDay, changes.data(), books.index.data());
+  BuildIndexRecords(h.base.year, h.base.month, plan.creationDay, changes.data(), books.index.data());
 
   books.names.fill(BlankCategoryName());
   for (int c = 1; c <= kHouseholdCategories; ++c)
     books.names[c] = MakeObjectName(PadLeft(Visual(kNames[c - 1]), kCategoryNameLength));
 
   for (int m = 0; m <= h.todayM; ++m) h.FixedDays(m);
-  const int wanted = std::clamp(spec.transactions, 0, int{kMaxTransactions});
+  const int wanted = std::clamp(plan.transactions, 0, int{kMaxTransactions});
   if (static_cast<int>(h.planned.size()) > wanted) {
     std::shuffle(h.planned.begin(), h.planned.end(), h.rng);
     h.planned.resize(static_cast<size_t>(wanted));
@@ -323,8 +323,8 @@ GeneratedBooks GenerateHouseholdBooks(const HouseholdSpec& spec) {
   return books;
 }
 
-bool MakeHouseholdBooks(const HouseholdSpec& spec, const std::string& dir, std::string& error) {
-  const GeneratedBooks books = GenerateHouseholdBooks(spec);
+bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::string& error) {
+  const GeneratedBooks books = GenerateHouseholdBooks(plan);
   std::error_code ec;
   std::filesystem::remove(dir + "/OBJECTSUM.DAT", ec);  // sums of earlier books
   if (!WriteBooks(books, dir)) {
@@ -334,12 +334,12 @@ bool MakeHouseholdBooks(const HouseholdSpec& spec, const std::string& dir, std::
   // The data store stores the month sums, as at the program's start-up.
   ResetPlatform();
   SetBooksDirectory(dir);
-  SetDateOverride(spec.todayYear, spec.todayMonth, spec.todayDay);
+  SetDateOverride(plan.todayYear, plan.todayMonth, plan.todayDay);
   ReadToday();
   BeginStoreOperation();
   LoadIndexFileQuiet();
   std::vector<int> months;
-  for (int m = 0; m < kHouseholdMonths - std::clamp(spec.unstoredMonths, 0, kHouseholdMonths); ++m)
+  for (int m = 0; m < kHouseholdMonths - std::clamp(plan.unstoredMonths, 0, kHouseholdMonths); ++m)
     months.push_back(m);
   MoveReader reader;
   OpenMoveReader(reader, kWholeFile);

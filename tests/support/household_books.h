@@ -37,13 +37,13 @@ inline constexpr int kHouseholdMonths = 240;  // base month .. the month before 
 
 // The books, in date order, with index values, names and balance; no sums
 // stored (books.sums empty, every month's totals zero).
-GeneratedBooks GenerateHouseholdBooks(const HouseholdSpec& spec);
+GeneratedBooks GenerateHouseholdBooks(const HouseholdSpec& plan);
 
 // Generates the books, writes them into the existing directory `dir` and
-// stores the sums of every past month except the last spec.unstoredMonths
+// stores the sums of every past month except the last plan.unstoredMonths
 // through the data store (which is pointed at `dir`, with today's date
-// from the spec). False with a reason when something cannot be written.
-bool MakeHouseholdBooks(const HouseholdSpec& spec, const std::string& dir, std::string& error);
+// from the plan). False with a reason when something cannot be written.
+bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::string& error);
 
 // A text in visual order turned into reading order and back (the same
 // operation both ways): the characters reversed, except that runs of

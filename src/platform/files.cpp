@@ -7,6 +7,8 @@
 // directories can be reached.
 #include "platform/files.h"
 
+#include "platform/file_seam.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,29 +40,6 @@ int gIOResult = 0;
 std::string gBooks;
 std::string gDriveA;
 std::string gDriveB;
-
-// Fault injection.
-constexpr int kStepKinds = 6;
-int gCounted[kStepKinds] = {};
-FileStep gFaultStep = FileStep::Any;
-int gFaultAt = 0;  // 0 = off
-int gFaultCode = 0;
-int64_t gFreeOverride[3] = {-1, -1, -1};  // drives A:, B:, C:
-
-FileStepObserver gObserver = nullptr;
-
-// Counts a step; true (with the pending result set) when it is to fail.
-bool Step(FileStep kind, std::string_view dosName, bool writing) {
-  if (gObserver) gObserver(kind, dosName, writing);
-  ++gCounted[static_cast<int>(kind)];
-  ++gCounted[static_cast<int>(FileStep::Any)];
-  if (gFaultAt == 0) return false;
-  if (gFaultStep != FileStep::Any && gFaultStep != kind) return false;
-  if (gCounted[static_cast<int>(gFaultStep)] != gFaultAt) return false;
-  gFaultAt = 0;
-  SetIOResult(gFaultCode);
-  return true;
-}
 
 void Fail(int code) { SetIOResult(code); }
 void FailErrno(bool writing) { SetIOResult(DosErrorOf(errno, writing)); }
@@ -161,13 +140,7 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-void SyncDirectory(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
+void SyncDirectory(const std::string& dir) { DiskSyncDirectory(dir); }
 
 uint16_t RecordSize(uint16_t size) { return size == 0 ? 1 : size; }
 
@@ -204,7 +177,7 @@ ssize_t ReadFully(int fd, void* buffer, size_t n) {
 int WriteFully(int fd, const void* buffer, size_t n) {
   size_t done = 0;
   while (done < n) {
-    ssize_t k = write(fd, static_cast<const char*>(buffer) + done, n - done);
+    ssize_t k = DiskWrite(fd, static_cast<const char*>(buffer) + done, n - done);
     if (k < 0 && errno == EINTR) continue;
     if (k < 0) {
       if (errno == EBADF) {
@@ -260,7 +233,7 @@ int OpenCreate(const Resolved& r, int accessFlags, bool& created) {
     return -1;
   }
   created = !r.exists;
-  int fd = open(r.path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = DiskOpenCreate(r.path, accessFlags);
   if (fd < 0) {
     FailErrno(true);
     return -1;
@@ -280,8 +253,8 @@ void ResetFileState(DosFile& f) {
 // Closes a file that is being reopened, without touching the result.
 void CloseQuietly(DosFile& f) {
   if (f.fd >= 0) {
-    if (f.written) fsync(f.fd);
-    close(f.fd);
+    if (f.written) DiskSync(f.fd);
+    DiskClose(f.fd);
     if (f.created) SyncDirectory(DirectoryOf(ResolveDosPath(f.dosName)));
     f.fd = -1;
   }
@@ -300,7 +273,7 @@ bool BeginOpen(DosFile& f, bool text, uint16_t recordSize, bool writing) {
     Fail(kNotAssigned);
     return false;
   }
-  return !Step(FileStep::Open, f.dosName, writing);
+  return !CountFileStep(FileStep::Open, f.dosName, writing);
 }
 
 // A position or size in bytes counted in the file's records (bytes for a
@@ -403,15 +376,15 @@ void Rewrite(DosFile& f, uint16_t recordSize) {
 
 void Close(DosFile& f) {
   if (!CheckOpen(f)) return;
-  if (Step(FileStep::Close, f.dosName, f.written)) {
+  if (CountFileStep(FileStep::Close, f.dosName, f.written)) {
     // The handle is released all the same: a failed close leaves no file open.
     CloseQuietly(f);
     return;
   }
   int code = 0;
-  if (f.written && fsync(f.fd) != 0 && errno != EINVAL && errno != EROFS)
+  if (f.written && DiskSync(f.fd) != 0 && errno != EINVAL && errno != EROFS)
     code = DosErrorOf(errno, true);
-  if (close(f.fd) != 0 && code == 0 && errno != EINTR) code = DosErrorOf(errno, true);
+  if (DiskClose(f.fd) != 0 && code == 0 && errno != EINTR) code = DosErrorOf(errno, true);
   f.fd = -1;
   if (f.created) SyncDirectory(DirectoryOf(ResolveDosPath(f.dosName)));
   f.written = false;
@@ -421,7 +394,7 @@ void Close(DosFile& f) {
 
 void Seek(DosFile& f, int32_t record) {
   if (!CheckOpen(f)) return;
-  if (Step(FileStep::Seek, f.dosName, false)) return;
+  if (CountFileStep(FileStep::Seek, f.dosName, false)) return;
   if (record < 0) return Fail(kReadError);
   off_t at = static_cast<off_t>(record) * f.recordSize;
   if (lseek(f.fd, at, SEEK_SET) < 0) FailErrno(false);
@@ -462,7 +435,7 @@ bool Eof(DosFile& f) {
 void ReadRecords(DosFile& f, void* buffer, uint16_t count) {
   if (!CheckOpen(f)) return;
   if (f.textOutput) return Fail(kNotOpenForInput);
-  if (Step(FileStep::Read, f.dosName, false)) return;
+  if (CountFileStep(FileStep::Read, f.dosName, false)) return;
   size_t want = static_cast<size_t>(count) * f.recordSize;
   ssize_t got = ReadFully(f.fd, buffer, want);
   if (got < 0) return FailErrno(false);
@@ -477,7 +450,7 @@ void ReadRecords(DosFile& f, void* buffer, uint16_t count) {
 void WriteRecords(DosFile& f, const void* buffer, uint16_t count) {
   if (!CheckOpen(f)) return;
   if (f.isText && !f.textOutput) return Fail(kNotOpenForOutput);
-  if (Step(FileStep::Write, f.dosName, true)) return;
+  if (CountFileStep(FileStep::Write, f.dosName, true)) return;
   f.written = true;
   int code = WriteFully(f.fd, buffer, static_cast<size_t>(count) * f.recordSize);
   if (code) Fail(code);
@@ -487,7 +460,7 @@ void BlockRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done) {
   if (done) *done = 0;
   if (!CheckOpen(f)) return;
   if (f.textOutput) return Fail(kNotOpenForInput);
-  if (Step(FileStep::Read, f.dosName, false)) return;
+  if (CountFileStep(FileStep::Read, f.dosName, false)) return;
   size_t want = static_cast<size_t>(count) * f.recordSize;
   ssize_t got = ReadFully(f.fd, buffer, want);
   if (got < 0) return FailErrno(false);
@@ -502,13 +475,13 @@ void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done) 
   if (done) *done = 0;
   if (!CheckOpen(f)) return;
   if (f.isText && !f.textOutput) return Fail(kNotOpenForOutput);
-  if (Step(FileStep::Write, f.dosName, true)) return;
+  if (CountFileStep(FileStep::Write, f.dosName, true)) return;
   f.written = true;
   size_t want = static_cast<size_t>(count) * f.recordSize;
   size_t put = 0;
   int code = 0;
   while (put < want) {
-    ssize_t k = write(f.fd, static_cast<const char*>(buffer) + put, want - put);
+    ssize_t k = DiskWrite(f.fd, static_cast<const char*>(buffer) + put, want - put);
     if (k < 0 && errno == EINTR) continue;
     if (k < 0) {
       code = errno == EBADF ? ReadOnlyCode(f.fd) : DosErrorOf(errno, true);
@@ -525,10 +498,10 @@ void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done) 
 
 void Truncate(DosFile& f) {
   if (!CheckOpen(f)) return;
-  if (Step(FileStep::Write, f.dosName, true)) return;
+  if (CountFileStep(FileStep::Write, f.dosName, true)) return;
   off_t at = lseek(f.fd, 0, SEEK_CUR);
   f.written = true;
-  if (at < 0 || ftruncate(f.fd, at) != 0) {
+  if (at < 0 || DiskTruncate(f.fd, at) != 0) {
     if (errno == EINVAL || errno == EBADF) return Fail(ReadOnlyCode(f.fd));
     FailErrno(true);
   }
@@ -536,16 +509,16 @@ void Truncate(DosFile& f) {
 
 void Erase(DosFile& f) {
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, true)) return;
+  if (CountFileStep(FileStep::Open, f.dosName, true)) return;
   Resolved r;
   if (!ResolveExisting(f.dosName, r)) return;
-  if (unlink(r.path.c_str()) != 0) return FailErrno(true);
+  if (DiskRemove(r.path) != 0) return FailErrno(true);
   SyncDirectory(r.dir);
 }
 
 void Rename(DosFile& f, std::string_view newDosName) {
   if (f.dosName.empty()) return Fail(kNotAssigned);
-  if (Step(FileStep::Open, f.dosName, true)) return;
+  if (CountFileStep(FileStep::Open, f.dosName, true)) return;
   Resolved from = Resolve(f.dosName);
   Resolved to = Resolve(newDosName);
   if (from.code) return Fail(from.code);
@@ -553,9 +526,24 @@ void Rename(DosFile& f, std::string_view newDosName) {
   if (!from.exists) return Fail(kNoSuchFile);
   if (RealPath(from.dir) != RealPath(to.dir)) return Fail(17);  // not the same drive
   if (to.exists && RealPath(to.path) != RealPath(from.path)) return Fail(kAccessDenied);
-  if (rename(from.path.c_str(), to.path.c_str()) != 0) return FailErrno(true);
+  if (DiskRename(from.path, to.path) != 0) return FailErrno(true);
   SyncDirectory(from.dir);
   f.dosName = std::string(newDosName);
+}
+
+void ReplaceFile(DosFile& f, std::string_view targetDosName) {
+  if (f.dosName.empty()) return Fail(kNotAssigned);
+  if (CountFileStep(FileStep::Open, f.dosName, true)) return;
+  Resolved from = Resolve(f.dosName);
+  Resolved to = Resolve(targetDosName);
+  if (from.code) return Fail(from.code);
+  if (to.code) return Fail(to.code);
+  if (!from.exists) return Fail(kNoSuchFile);
+  if (RealPath(from.dir) != RealPath(to.dir)) return Fail(17);  // not the same drive
+  // The target keeps the name it has (a DOS disk's lower case, say).
+  if (DiskRename(from.path, to.path) != 0) return FailErrno(true);
+  SyncDirectory(from.dir);
+  f.dosName = std::string(targetDosName);
 }
 
 // ---- text files ----
@@ -608,7 +596,7 @@ void AppendText(DosFile& f) {
   if (end > 0) {
     char last = 0;
     if (pread(fd, &last, 1, end - 1) == 1 && last == '\x1A') {
-      if (ftruncate(fd, end - 1) == 0) end -= 1;
+      if (DiskTruncate(fd, end - 1) == 0) end -= 1;
     }
   }
   lseek(fd, 0, SEEK_END);
@@ -623,7 +611,7 @@ bool ReadLine(DosFile& f, std::string& line) {
     Fail(kNotOpenForInput);
     return false;
   }
-  if (Step(FileStep::Read, f.dosName, false)) return false;
+  if (CountFileStep(FileStep::Read, f.dosName, false)) return false;
   const std::string& b = f.textBuffer;
   if (f.textPos >= b.size()) {
     f.textEof = true;
@@ -650,7 +638,7 @@ bool EofText(DosFile& f) {
 void WriteText(DosFile& f, std::string_view bytes) {
   if (!CheckOpen(f)) return;
   if (!f.textOutput) return Fail(kNotOpenForOutput);
-  if (Step(FileStep::Write, f.dosName, true)) return;
+  if (CountFileStep(FileStep::Write, f.dosName, true)) return;
   f.written = true;
   int code = WriteFully(f.fd, bytes.data(), bytes.size());
   if (code) Fail(code);
@@ -665,7 +653,7 @@ void WriteTextLine(DosFile& f, std::string_view bytes) {
 // ---- stamps, drives ----
 
 bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day) {
-  if (Step(FileStep::Open, dosName, false)) return false;
+  if (CountFileStep(FileStep::Open, dosName, false)) return false;
   Resolved r;
   if (!ResolveExisting(dosName, r)) return false;
   struct stat st;
@@ -683,7 +671,7 @@ bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint
 }
 
 bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_t day) {
-  if (Step(FileStep::Write, dosName, true)) return false;
+  if (CountFileStep(FileStep::Write, dosName, true)) return false;
   if (!DaysValid(year, month, day)) {
     Fail(kAccessDenied);
     return false;
@@ -718,7 +706,7 @@ int64_t DiskFree(uint8_t drive) {
   else if (letter == 'C') dir = gBooks.empty() ? "." : gBooks;
   else return -1;
   if (!IsDirectory(dir)) return -1;
-  if (gFreeOverride[letter - 'A'] >= 0) return gFreeOverride[letter - 'A'];
+  if (InjectedDiskFree(letter) >= 0) return InjectedDiskFree(letter);
   struct statvfs vfs;
   if (statvfs(dir.c_str(), &vfs) != 0) return -1;
   int64_t bytes = static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
@@ -755,35 +743,7 @@ std::string DriveDirectory(char drive) {
   return {};
 }
 
-// ---- fault injection ----
-
-void InjectFileFault(FileStep step, int n, int code) {
-  ResetFileSteps();
-  gFaultStep = step;
-  gFaultAt = n > 0 ? n : 0;
-  gFaultCode = code;
-}
-
-void InjectDiskFree(char drive, int64_t bytes) {
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
-  if (drive < 'A' || drive > 'C') return;
-  gFreeOverride[drive - 'A'] = bytes < 0 ? -1 : bytes;
-}
-
-int FileStepsCounted(FileStep step) { return gCounted[static_cast<int>(step)]; }
-
-void ResetFileSteps() {
-  for (int& c : gCounted) c = 0;
-}
-
-void SetFileStepObserver(FileStepObserver observer) { gObserver = observer; }
-
 void ResetFiles() {
   gIOResult = 0;
-  gObserver = nullptr;
-  gFaultAt = 0;
-  gFaultCode = 0;
-  gFaultStep = FileStep::Any;
-  for (int64_t& f : gFreeOverride) f = -1;
-  ResetFileSteps();
+  ResetFileSeam();
 }

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_seam.h"
+
 struct DosFile {
   std::string dosName;      // as assigned, e.g. "A:MOVE.DAT"
   int fd = -1;              // -1 when closed
@@ -72,6 +74,10 @@ void Truncate(DosFile& f);
 // Closed files only.
 void Erase(DosFile& f);
 void Rename(DosFile& f, std::string_view newDosName);
+// Puts the closed file in the place of targetDosName on the same drive in
+// one step: an existing target is replaced as a whole, never left missing
+// or in part (a rename over it); the directory is synced.
+void ReplaceFile(DosFile& f, std::string_view targetDosName);
 
 // Text files: lines end in CR LF when written; CR LF, LF or CR are accepted
 // when read; a Ctrl-Z ends the text.
@@ -105,28 +111,9 @@ const std::string& BooksDirectory();
 void SetDriveDirectory(char drive, const std::string& dir);  // 'A' or 'B'
 std::string DriveDirectory(char drive);
 
-// ---- fault injection (tests) ----
-enum class FileStep : uint8_t { Open, Read, Write, Seek, Close, Any };
-// Makes the n-th (1-based, counted from this call) step of the given kind
-// fail with the given I/O result. A failing write writes nothing. n = 0
-// switches injection off.
-void InjectFileFault(FileStep step, int n, int code);
-// Makes DiskFree report `bytes` for drive 'A', 'B' or 'C' while its
-// directory exists (a nearly full diskette); -1 switches it off.
-void InjectDiskFree(char drive, int64_t bytes);
-// Steps of each kind counted since the last InjectFileFault / ResetFileSteps.
-int FileStepsCounted(FileStep step);
-void ResetFileSteps();
-
-// Called at every counted step before it is carried out (tests): the kind
-// of step, the file's DOS name, and whether the step writes (a create, a
-// write, an erase, a rename, a stamp, or the close of a file written to).
-using FileStepObserver = void (*)(FileStep kind, std::string_view dosName, bool writing);
-void SetFileStepObserver(FileStepObserver observer);  // null: none
-
 // The DOS code for a Linux errno, for a step that reads (or opens) or writes.
 int DosErrorOf(int linuxErrno, bool writing);
 
-// Clears the pending I/O result, fault injection (also of DiskFree) and step
-// counts (tests).
+// Clears the pending I/O result, fault injection (also of DiskFree), step
+// counts and the seam's observers (tests).
 void ResetFiles();

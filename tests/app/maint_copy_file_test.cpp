@@ -180,7 +180,6 @@ TEST_F(CopyFileTest, SetIsPutBackWhenARenameFails) {
 
 TEST_F(CopyFileTest, TemporaryNamesStayOnTheTargetsDrive) {
   EXPECT_EQ(TemporaryCopyName("A:MOVE.DAT"), "A:MOVE.$$N");
-  EXPECT_EQ(AsideName("A:MOVE.DAT"), "A:MOVE.$$O");
   EXPECT_EQ(TemporaryCopyName("REMAINDER.DAT"), "REMAINDER.$$N");
   EXPECT_EQ(TemporaryCopyName("B:NOEXT"), "B:NOEXT.$$N");
   EXPECT_EQ(TemporaryCopyName("X.$$N"), "X.$$M");  // never the target itself

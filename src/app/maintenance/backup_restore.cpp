@@ -10,6 +10,7 @@
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
+#include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
@@ -34,6 +35,12 @@ constexpr std::string_view kBackupDone = "החלצהב םייתסה יוביגה
 constexpr std::string_view kBackupNotDone = "הנוש אל םדוקה יוביגה .םלשוה אל יוביגה"_cp;
 constexpr std::string_view kRestoreDone = "החלצהב םייתסה יוביג ידי לע םינותנה רוזחיש"_cp;
 constexpr std::string_view kRestoreNotDone = "ונוש אל בשחמבש םינותנה .עצוב אל םינותנה רוזחיש"_cp;
+constexpr std::string_view kNoMovesToBackUp = ".הנוש אל טקסידה ,עצוב אל יוביגה .MOVE.DAT תועונת ץבוק ןיא"_cp;
+constexpr std::string_view kStaleStart = ".ןשיה "_cp;
+constexpr std::string_view kStaleEnd = " תא טקסידהמ קוחמל היה ןתינ אל ךא ,םלשוה יוביגה"_cp;
+constexpr std::string_view kBackupIncomplete = ".יוביגה לע רוזח .םלש יוביג ןיא טקסידב .םלשוה אל יוביגה"_cp;
+constexpr std::string_view kDisketteIncomplete = ".ונממ רזחשל ןתינ אל .םלשוה אל טקסידב יוביגה"_cp;
+constexpr std::string_view kRestoreCutShort = ".האבה הלעפהב םלשוי אוה .םלשוה אל םינותנה רוזחש"_cp;
 constexpr std::string_view kWarning =
     "(ל/כ) ךישמהל םאה .םינורחאה םינותנה דוביאל םורגת וז הלועפ !!! רוצע"_cp;
 constexpr std::string_view kSecondWarning =
@@ -63,6 +70,16 @@ std::string_view DriveNotReadyText() { return kDriveNotReady; }
 std::string_view NotBackupDisketteText() { return kNotBackupDiskette; }
 std::string_view RestoreWarningText() { return kWarning; }
 std::string_view RestoreSecondWarningText() { return kSecondWarning; }
+std::string_view NoMovesToBackUpText() { return kNoMovesToBackUp; }
+std::string_view BackupIncompleteText() { return kBackupIncomplete; }
+std::string_view DisketteIncompleteText() { return kDisketteIncomplete; }
+std::string_view RestoreCutShortText() { return kRestoreCutShort; }
+std::string StaleNotRemovedText(std::string_view name) {
+  std::string text(kStaleStart);
+  text += name;
+  text += kStaleEnd;
+  return text;
+}
 
 void RefreshBooks() {
   if (!RefreshData()) return;
@@ -77,26 +94,59 @@ void BackupData() {
   const std::string prefix = DrivePrefix(drive);
   if (!AskForDiskette(drive, Prompt(kBackupPromptStart, drive), kDriveNotReady, 3, true)) return;
 
+  // Without transactions there is nothing to back up: the diskette, which
+  // may hold the only copy of them, is left alone.
+  if (ProbeFile(kBackedUpFiles[0]) == kNoSuchFile) {
+    MessageBox(10, kSingleFrame, 3, 1, kNoMovesToBackUp);
+    return;
+  }
+  // The diskette becomes a copy of the books: each file copied, and a copy
+  // of a file the books do not have (REMAINDER.DAT before the first balance
+  // entry) removed, so that it never comes back with a restore.
   std::vector<FileCopy> copies;
-  std::vector<std::string> notInBooks;
+  std::vector<int64_t> sizes;
+  std::vector<JournalEntry> entries;
+  std::vector<JournalEntry> removals;
   for (std::string_view name : kBackedUpFiles) {
-    if (ProbeFile(name) == kNoSuchFile) notInBooks.push_back(prefix + std::string(name));
-    else copies.push_back({std::string(name), prefix + std::string(name)});
+    const std::string target = prefix + std::string(name);
+    if (ProbeFile(name) == kNoSuchFile) {
+      removals.push_back({JournalOp::Remove, target});
+      continue;
+    }
+    copies.push_back({std::string(name), target});
+    sizes.push_back(FileSizeInBytes(name));
+    entries.push_back({JournalOp::Copy, std::string(name), target});
   }
-  bool whole = CopyFileSet(copies);
-  // The diskette holds what the books hold: an older copy of a file the
-  // books do not have would come back with a restore.
-  for (const std::string& stale : notInBooks) {
-    if (!whole) break;
-    const int code = RemoveFile(stale);
+  entries.insert(entries.end(), removals.begin(), removals.end());
+  std::string noRoomFor;
+  int code = CheckRoom(copies, sizes, noRoomFor);
+  if (code || !noRoomFor.empty()) {
+    if (!noRoomFor.empty()) ShowNoRoom(noRoomFor);
     ReportIOError(code, 10, 10, 1);
-    whole = code == 0;
-  }
-  if (whole) {
-    SetFileDate(kBackupStampFile, TodayYear(), TodayMonth(), TodayDay());
-    MessageBox(10, kSingleFrame, 2, 0, kBackupDone);
-  } else {
     MessageBox(10, kSingleFrame, 3, 1, kBackupNotDone);
+    return;
+  }
+  // Through the diskette's journal: a backup cut short is completed from
+  // the books at the next start, and until then the diskette is known not
+  // to hold a whole backup.
+  const JournalResult result = CommitJournal(prefix, entries, true);
+  code = result.code;
+  // Copies come first: a failure after the last of them is a removal's.
+  const bool copied = code == 0 || result.done >= static_cast<int>(copies.size());
+  if (code && (copied || !result.touched)) ClearJournal(prefix);
+  if (code == 0 || copied) {
+    SetFileDate(kBackupStampFile, TodayYear(), TodayMonth(), TodayDay());
+    if (code == 0) {
+      MessageBox(10, kSingleFrame, 2, 0, kBackupDone);
+    } else {
+      // Every file is on the diskette; only an old one could not go.
+      ReportIOError(code, 10, 10, 1);
+      const std::string& stale = entries[static_cast<size_t>(result.done)].name;
+      MessageBox(10, kSingleFrame, 3, 1, StaleNotRemovedText(stale.substr(prefix.size())));
+    }
+  } else {
+    ReportIOError(code, 10, 10, 1);
+    MessageBox(10, kSingleFrame, 3, 1, result.touched ? kBackupIncomplete : kBackupNotDone);
   }
   ReportIOError(IOResult(), 10, 10, 1);
 }
@@ -108,6 +158,11 @@ void RestoreData() {
   const std::string prompt = Prompt(kRestorePromptStart, drive);
   for (;;) {
     if (!AskForDiskette(drive, prompt, kDriveNotReady, 2, false)) return;
+    // A backup cut short on this diskette is no backup to restore.
+    if (JournalPending(prefix)) {
+      MessageBox(10, kSingleFrame, 3, 1, kDisketteIncomplete);
+      continue;
+    }
     if (FileExists(prefix + std::string(kBackedUpFiles[0]))) break;
     MessageBox(10, kSingleFrame, 3, 1, kNotBackupDiskette);
   }
@@ -122,9 +177,10 @@ void RestoreData() {
   // The restored files and the data derived from them go together: a
   // termination signal waits until both are done.
   BeginCriticalWrite();
-  if (!CopyFileSet(copies)) {
+  bool partlyDone = false;
+  if (!CopyFileSet(copies, &partlyDone)) {
     EndCriticalWrite();
-    MessageBox(10, kSingleFrame, 3, 1, kRestoreNotDone);
+    MessageBox(10, kSingleFrame, 3, 1, partlyDone ? kRestoreCutShort : kRestoreNotDone);
     ReportIOError(IOResult(), 10, 10, 1);
     return;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 // The files that hold what the user entered, in the order they are copied.
@@ -12,11 +13,19 @@ inline constexpr std::array<std::string_view, 4> kBackedUpFiles = {"MOVE.DAT", "
 inline constexpr std::string_view kBackupStampFile = "START.EXE";
 
 // Asks for a diskette in the diskette drive and copies the data files to
-// it, all or none: a copy that fails leaves the previous backup on the
-// diskette as it was. A data file that does not exist yet (REMAINDER.DAT
-// before the first balance entry) is not copied, and a copy of it left on
-// the diskette by an earlier backup is removed. Only a whole backup stamps
-// START.EXE with today's date and says it ended successfully.
+// it. Books without MOVE.DAT are refused with a message: the diskette is
+// left alone. The room that counts on the diskette is its free space and
+// what the files replaced give back. The copies go through the diskette's
+// journal (each written beside its old copy and put in its place; when
+// there is no room beside it, the old copy goes first): a backup cut short
+// is completed from the books at the next start, and a diskette whose
+// backup is not complete is never restored from. A data file that does not
+// exist yet (REMAINDER.DAT before the first balance entry) is not copied,
+// and a copy of it left on the diskette by an earlier backup is removed.
+// The messages say what happened: done; not done and the previous backup
+// unchanged; not done and the diskette holds no whole backup; or done, but
+// an old file could not be removed. Only a backup whose files are all
+// copied stamps START.EXE with today's date.
 void BackupData();
 
 // After two warnings, copies the data files back from the backup diskette,
@@ -40,3 +49,8 @@ std::string_view DriveNotReadyText();
 std::string_view NotBackupDisketteText();
 std::string_view RestoreWarningText();
 std::string_view RestoreSecondWarningText();
+std::string_view NoMovesToBackUpText();
+std::string_view BackupIncompleteText();
+std::string_view DisketteIncompleteText();
+std::string_view RestoreCutShortText();
+std::string StaleNotRemovedText(std::string_view name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/maintenance/diskette.h"
+#include "core/store/journal.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
@@ -40,25 +41,6 @@ bool SameName(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (Upper(a[i]) != Upper(b[i])) return false;
   return true;
-}
-
-// The name with its extension replaced; `spare` when that would be the name
-// itself.
-std::string WithExtension(std::string_view name, std::string_view ext, std::string_view spare) {
-  const std::size_t start = HasDrive(name) ? 2 : 0;
-  const std::size_t dot = name.rfind('.');
-  std::string base(dot == std::string_view::npos || dot < start ? name : name.substr(0, dot));
-  std::string out = base + "." + std::string(ext);
-  if (SameName(out, name)) out = base + "." + std::string(spare);
-  return out;
-}
-
-int RenameQuietly(std::string_view from, std::string_view to) {
-  IOResult();
-  DosFile f;
-  Assign(f, from);
-  Rename(f, to);
-  return IOResult();
 }
 
 // The free bytes of a drive, or the code of why they cannot be read.
@@ -98,12 +80,27 @@ int CopyInto(DosFile& source, const std::string& name, std::vector<uint8_t>& buf
   return code ? code : closed;
 }
 
+
+}  // namespace
+
 void ShowNoRoom(std::string_view target) {
   MessageBox(10, kSingleFrame, kWaitForKey, 1, NoRoomText(target));
   ReadWholeKey();
 }
 
-}  // namespace
+int64_t FileSizeInBytes(std::string_view name) {
+  IOResult();
+  DosFile f;
+  Assign(f, name);
+  Reset(f, 1);
+  int64_t size = 0;
+  if (IOResult() == 0) {
+    size = FileSize(f);
+    Close(f);
+  }
+  IOResult();
+  return size;
+}
 
 std::string NoRoomText(std::string_view target) {
   std::string text(BareName(target));
@@ -113,9 +110,30 @@ std::string NoRoomText(std::string_view target) {
   return text;
 }
 
-std::string TemporaryCopyName(std::string_view target) { return WithExtension(target, "$$N", "$$M"); }
+int CheckRoom(std::span<const FileCopy> copies, std::span<const int64_t> sizes, std::string& noRoomFor) {
+  noRoomFor.clear();
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const std::string target(Cut(copies[i].target));
+    const char drive = DriveLetterOf(target);
+    int64_t needed = 0;
+    int64_t givenBack = 0;
+    for (std::size_t j = 0; j <= i; ++j) {
+      if (DriveLetterOf(Cut(copies[j].target)) != drive) continue;
+      needed += sizes[j];
+      givenBack += FileSizeInBytes(Cut(copies[j].target));
+    }
+    int code = 0;
+    const int64_t free = FreeBytes(drive, code);
+    if (code) return code;
+    if (needed > free + givenBack) {
+      noRoomFor = target;
+      return 0;
+    }
+  }
+  return 0;
+}
 
-std::string AsideName(std::string_view target) { return WithExtension(target, "$$O", "$$P"); }
+std::string TemporaryCopyName(std::string_view target) { return NewCopyName(target); }
 
 int ProbeFile(std::string_view name) {
   IOResult();
@@ -140,43 +158,26 @@ int RemoveFile(std::string_view name) {
 }
 
 int ReplaceWithNewFiles(std::span<const std::string> targets) {
-  // A termination signal waits until the set is in place (or put back).
+  // Each new file takes its target's place in one step (a rename over it):
+  // the old file stays where it is until then, so no target is ever missing.
   BeginCriticalWrite();
-  const std::size_t n = targets.size();
-  std::vector<char> movedAside(n, 0);
-  std::vector<char> placed(n, 0);
   int code = 0;
-  // The old files step aside first, so that no new file ever needs a name
-  // that is still taken.
-  for (std::size_t i = 0; i < n && !code; ++i) {
-    const std::string aside = AsideName(targets[i]);
-    code = RemoveFile(aside);  // left over from a copy that was cut short
+  for (const std::string& target : targets) {
+    IOResult();
+    DosFile f;
+    Assign(f, TemporaryCopyName(target));
+    ReplaceFile(f, target);
+    code = IOResult();
     if (code) break;
-    const int moved = RenameQuietly(targets[i], aside);
-    if (moved == kNoSuchFile) continue;  // nothing there yet
-    code = moved;
-    if (!code) movedAside[i] = 1;
   }
-  for (std::size_t i = 0; i < n && !code; ++i) {
-    code = RenameQuietly(TemporaryCopyName(targets[i]), targets[i]);
-    if (!code) placed[i] = 1;
-  }
-  if (code) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (placed[i]) RenameQuietly(targets[i], TemporaryCopyName(targets[i]));
-    for (std::size_t i = 0; i < n; ++i)
-      if (movedAside[i]) RenameQuietly(AsideName(targets[i]), targets[i]);
-    for (std::size_t i = 0; i < n; ++i) RemoveFile(TemporaryCopyName(targets[i]));
-    EndCriticalWrite();
-    return code;
-  }
-  for (std::size_t i = 0; i < n; ++i)
-    if (movedAside[i]) RemoveFile(AsideName(targets[i]));
+  if (code)
+    for (const std::string& target : targets) RemoveFile(TemporaryCopyName(target));
   EndCriticalWrite();
-  return 0;
+  return code;
 }
 
-bool CopyFileSet(std::span<const FileCopy> copies) {
+bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
+  if (partlyDone) *partlyDone = false;
   IOResult();  // a result left pending elsewhere is not this copy's to report
   const std::size_t n = copies.size();
   if (n == 0) return true;
@@ -199,21 +200,10 @@ bool CopyFileSet(std::span<const FileCopy> copies) {
     code = IOResult();
   }
 
-  // Room on each target's drive for all the copies going there; the old
-  // files stay until the new ones are whole, so their room does not count.
+  // Room on each target's drive for all the copies going there: the free
+  // space and what the files they replace give back.
   std::string noRoomFor;
-  for (std::size_t i = 0; i < n && !code; ++i) {
-    const char drive = DriveLetterOf(targets[i]);
-    int64_t needed = 0;
-    for (std::size_t j = 0; j <= i; ++j)
-      if (DriveLetterOf(targets[j]) == drive) needed += sizes[j];
-    const int64_t free = FreeBytes(drive, code);
-    if (code) break;
-    if (needed > free) {
-      noRoomFor = targets[i];
-      break;
-    }
-  }
+  if (!code) code = CheckRoom(copies, sizes, noRoomFor);
 
   std::size_t started = 0;
   if (!code && noRoomFor.empty()) {
@@ -232,9 +222,22 @@ bool CopyFileSet(std::span<const FileCopy> copies) {
     else ReportIOError(code, 10, 10, 1);
     return false;
   }
-  code = ReplaceWithNewFiles(targets);
-  ReportIOError(code, 10, 10, 1);
-  return code == 0;
+  // The new files take their places together: through the journal of the
+  // targets' drive, so that a crash between two of them is completed at the
+  // next start.
+  std::vector<JournalEntry> entries;
+  for (const std::string& target : targets)
+    entries.push_back({JournalOp::Replace, TemporaryCopyName(target), target});
+  const char drive = DriveLetterOf(targets[0]);
+  const std::string prefix = drive == 'A' || drive == 'B' ? std::string(1, drive) + ":" : std::string();
+  const JournalResult placed = CommitJournal(prefix, entries, true);
+  if (placed.code && !placed.touched) {
+    ClearJournal(prefix);
+    for (const std::string& target : targets) RemoveFile(TemporaryCopyName(target));
+  }
+  if (partlyDone) *partlyDone = placed.code != 0 && placed.touched;
+  ReportIOError(placed.code, 10, 10, 1);
+  return placed.code == 0;
 }
 
 bool CopyFile(std::string_view source, std::string_view target) {

@@ -2,10 +2,9 @@
 // file's date stamp.
 //
 // A copy never replaces a good file with a part of one: it is written under
-// a temporary name on the target's drive ("MOVE.DAT" -> "MOVE.$$N") and
-// takes the target's name only when it is whole. The old target is first
-// renamed aside ("MOVE.$$O") and removed only when the new file stands in
-// its place; when a rename fails, everything is put back.
+// a temporary name on the target's drive ("MOVE.DAT" -> "MOVE.$$N"), synced,
+// and takes the target's place only when it is whole, in one step (a rename
+// over the old file, which stays until then).
 #pragma once
 
 #include <cstdint>
@@ -34,22 +33,32 @@ struct FileCopy {
 
 // Copies every file of the set, or none: all are written under temporary
 // names first (room for all of them is checked on each target drive before
-// anything is written) and renamed into place only when every copy is
-// whole. The first failure is reported (ReportIOError, or the message about
-// missing room) and leaves every target as it was. Returns true when all
-// targets hold their new copies. An empty set succeeds.
-bool CopyFileSet(std::span<const FileCopy> copies);
+// anything is written: CheckRoom) and put in place only when every copy is
+// whole, together, through the journal of the targets' drive (all targets
+// on one drive). The first failure is reported (ReportIOError, or the
+// message about missing room) and leaves every target as it was, except
+// when the failure came after some file was in place: *partlyDone is then
+// set, and the journal stays to complete the set at the next start.
+// Returns true when all targets hold their new copies. An empty set
+// succeeds.
+bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone = nullptr);
 
 // Puts new files in place: the new content of each target waits under
-// TemporaryCopyName(target). All or nothing: when a rename fails, the old
-// files come back and the temporary ones are removed. Returns 0 or the DOS
-// code of the failure; reports nothing.
+// TemporaryCopyName(target) and takes its place in one step. When one
+// cannot, those not yet in place are removed. Returns 0 or the DOS code of
+// the failure; reports nothing. (Several files that must change together go
+// through the journal instead: core/store/journal.h.)
 int ReplaceWithNewFiles(std::span<const std::string> targets);
 
+// Whether each target's drive has room for the copies going there: the
+// free space and what the files they replace give back count. Returns 0
+// (noRoomFor empty, or the target that does not fit) or the code of a drive
+// whose free space cannot be read.
+int CheckRoom(std::span<const FileCopy> copies, std::span<const int64_t> sizes, std::string& noRoomFor);
+
 // The temporary name a new copy of `target` is written under, on the same
-// drive, and the name the old file is moved aside to.
+// drive.
 std::string TemporaryCopyName(std::string_view target);
-std::string AsideName(std::string_view target);
 
 // Sets the DOS date stamp of an existing file (name cut to 20 characters;
 // year in four digits). A failure (for instance error 2, no such file) is
@@ -63,6 +72,12 @@ int ProbeFile(std::string_view name);
 // Removes a file if it is there; leaves no I/O result pending. Returns 0,
 // or the code of a failure other than "no such file".
 int RemoveFile(std::string_view name);
+
+// The size of a file in bytes; 0 when it is not there.
+int64_t FileSizeInBytes(std::string_view name);
+
+// Shows the message about missing room for `target` until a key.
+void ShowNoRoom(std::string_view target);
 
 // The message shown when a drive lacks room for a file (CP862, visual
 // order): names the file (without its drive) and the drive letter.

@@ -1,9 +1,14 @@
 #include "app/shell/startup_checks.h"
 
 #include "core/amounts/calendar.h"
+#include "core/store/category_names.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
+#include "core/store/month_sums.h"
+#include "core/store/records.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
+#include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/file_exists.h"
@@ -14,6 +19,48 @@
 namespace {
 
 constexpr int kReadError = 100;  // also a file that ends early
+
+constexpr std::string_view kChangeCompleted = ".תעכ המלשוה איה .עצמאב העטקנ הנורחאה הלועפה"_cp;
+constexpr std::string_view kMonthSumsRecounted = ".MOVE.DAT תועונתה ץבוקמ שדחמ ורפסנ םישדוחה ימוכיס"_cp;
+constexpr std::string_view kBooksRepaired = ".עצמאב העטקנש הלעפה רחאל ונקות םינותנה יצבק"_cp;
+constexpr std::string_view kEmptyIndexFile = ".שדחמ רצונ אוה .קיר אצמנ INDEX.DAT ץבוקה"_cp;
+constexpr std::string_view kEmptyCategoryFile = ".שדחמ רצונ אוה .קיר אצמנ OBJECT.LST ץבוקה"_cp;
+constexpr std::string_view kEmptyBalanceFile = ".(F8) הרתי ןיזהל שי .רסוהו קיר אצמנ REMAINDER.DAT הרתיה ץבוק"_cp;
+
+// What start-up has repaired so far: how many repairs, and the text of the
+// last one.
+int gRepairs = 0;
+std::string_view gRepairText;
+
+void NoteRepair(std::string_view text) {
+  ++gRepairs;
+  gRepairText = text;
+}
+
+// The size in bytes of a file that is there; -1 when it is not there or
+// cannot be opened (left to the operations that use it to report).
+int32_t FileBytes(std::string_view name) {
+  IOResult();
+  DosFile f;
+  Assign(f, name);
+  Reset(f, 1);
+  int32_t size = -1;
+  if (IOResult() == 0) {
+    size = FileSize(f);
+    Close(f);
+  }
+  IOResult();
+  return size;
+}
+
+// Removes a file, if it is there, and keeps no result.
+void RemoveQuietly(std::string_view name) {
+  IOResult();
+  DosFile f;
+  Assign(f, name);
+  Erase(f);
+  IOResult();
+}
 
 // Shows a message until a key is pressed, and takes the key.
 void ShowUntilKey(std::string_view text) {
@@ -57,8 +104,56 @@ bool TodayFitsMonthTable() {
   return false;
 }
 
+std::string_view ChangeCompletedText() { return kChangeCompleted; }
+std::string_view MonthSumsRecountedText() { return kMonthSumsRecounted; }
+std::string_view BooksRepairedText() { return kBooksRepaired; }
+std::string_view EmptyIndexFileText() { return kEmptyIndexFile; }
+std::string_view EmptyCategoryFileText() { return kEmptyCategoryFile; }
+std::string_view EmptyBalanceFileText() { return kEmptyBalanceFile; }
+
+void RecoverInterruptedChanges() {
+  gRepairs = 0;
+  gRepairText = {};
+  const JournalRecovery books = RecoverJournal("");
+  if (books.completed) NoteRepair(kChangeCompleted);
+  ReportIOError(books.code, 10, 10, 1);
+  // A backup cut short is completed from the books on a diskette still in
+  // its drive (a drive not ready is left for the next backup).
+  for (const char* drive : {"A:", "B:"}) {
+    if (DiskFree(static_cast<uint8_t>(drive[0] - 'A' + 1)) < 0) continue;
+    const JournalRecovery diskette = RecoverJournal(drive);
+    if (diskette.completed) NoteRepair(kChangeCompleted);
+  }
+  // Copies a restore wrote before its journal: never in place.
+  if (!books.found || books.completed)
+    for (std::string_view name : {kMoveFile, kCategoryFile, kIndexFile, kBalanceFile}) RemoveQuietly(NewCopyName(name));
+  if (FileBytes(kIndexFile) == 0) {
+    CreateIndexFile();
+    NoteRepair(kEmptyIndexFile);
+  }
+  if (FileBytes(kCategoryFile) == 0) {
+    CreateCategoryFile();
+    NoteRepair(kEmptyCategoryFile);
+  }
+  if (FileBytes(kBalanceFile) == 0) {
+    RemoveQuietly(kBalanceFile);
+    if (FileBytes(kBalanceFile) < 0) NoteRepair(kEmptyBalanceFile);
+  }
+}
+
 void RepairTransactionFiles() {
   const TransactionFilesCheck check = CheckTransactionFiles();
-  if (check.tornTailCut) ShowUntilKey(TornTailCutText());
-  else if (check.categoryIndexRebuilt) ShowUntilKey(CategoryIndexRebuiltText());
+  if (check.tornTailCut) NoteRepair(TornTailCutText());
+  if (check.categoryIndexRebuilt) NoteRepair(CategoryIndexRebuiltText());
+}
+
+void CatchUpAndRepairMonthSums() {
+  if (CatchUpMonthSums()) NoteRepair(kMonthSumsRecounted);
+}
+
+void ShowStartupRepairs() {
+  if (gRepairs == 1) ShowUntilKey(gRepairText);
+  else if (gRepairs > 1) ShowUntilKey(kBooksRepaired);
+  gRepairs = 0;
+  gRepairText = {};
 }

@@ -17,7 +17,34 @@ bool FileMissing(std::string_view name);
 // (it is not damaged), and false is returned. Writes nothing.
 bool TodayFitsMonthTable();
 
-// Brings MOVE.DAT and OBJTINDEX.DAT into step (CheckTransactionFiles) and,
-// when something had to be repaired, says so in one message (row 10, single
-// frame, beep) and waits for a key, which it reads.
+// Start-up's repairs. Each notes what it put right; ShowStartupRepairs then
+// says so in one message (row 10, single frame, beep), waits for a key and
+// reads it: the repair's own text when there was one, a text that the data
+// files were repaired after a run cut short when there were several.
+
+// First of all, before any data file is read: completes a change that a
+// run cut short left in a journal (in the books, and on a diskette whose
+// drive is ready), removes the temporary copies of a restore that never
+// got as far as its journal, and creates afresh an INDEX.DAT or OBJECT.LST
+// found empty (a creation cut short; never a file that holds data), and
+// removes a REMAINDER.DAT found empty (a first balance entry cut short: no
+// balance was ever entered).
+void RecoverInterruptedChanges();
+
+// Brings MOVE.DAT and OBJTINDEX.DAT into step (CheckTransactionFiles).
 void RepairTransactionFiles();
+
+// The start-up catch-up of month sums (CatchUpMonthSums), noting a month
+// whose stored sums were wrong.
+void CatchUpAndRepairMonthSums();
+
+// The one message about what start-up repaired, if anything.
+void ShowStartupRepairs();
+
+// The texts (CP862, visual order).
+std::string_view ChangeCompletedText();
+std::string_view MonthSumsRecountedText();
+std::string_view BooksRepairedText();
+std::string_view EmptyIndexFileText();
+std::string_view EmptyCategoryFileText();
+std::string_view EmptyBalanceFileText();

@@ -49,6 +49,9 @@ int RunZorvik() {
   CurrentCategory = 0;
   CategoryTableFirst = 1;
 
+  // A change cut short by a crash is completed, and files that a creation
+  // cut short left empty are made afresh, before anything is read.
+  RecoverInterruptedChanges();
   if (FileMissing(kIndexFile)) CreateIndexFile();
   // Today's month must have its place in the month tables before anything
   // is counted or written; otherwise the program stops here and leaves
@@ -61,7 +64,8 @@ int RunZorvik() {
   LoadIndexFile();
   SummaryFrom = 0;
   SummaryTo = static_cast<int16_t>(TodayMonthNumber());
-  CatchUpMonthSums();
+  CatchUpAndRepairMonthSums();
+  ShowStartupRepairs();
   const int32_t transactionCount = CountTransactions();
 
   SetTextScreen();

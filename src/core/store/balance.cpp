@@ -13,29 +13,33 @@ double ExpensePart(double amount) { return amount < 0.0 ? -amount : 0.0; }
 // The income part: the amount when zero or positive, else 0.
 double IncomePart(double amount) { return amount < 0.0 ? 0.0 : amount; }
 
-// Reads record 0, lets `change` alter it, and writes it back. A record that
-// cannot be read is not written: the balance is never replaced by a figure
-// made from nothing.
+// Reads record 0 and lets `change` alter it; the entry that writes it back.
+// A record that cannot be read is not written: the balance is never
+// replaced by a figure made from nothing.
 template <typename Change>
-void UpdateBalanceRecord(Change change) {
-  if (!DataFileExists(kBalanceFile)) return;
+bool BalanceEntry(Change change, JournalEntry& entry) {
+  if (!DataFileExists(kBalanceFile)) return false;
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   DosFile f;
   Assign(f, kBalanceFile);
   Reset(f, kRemainderRecordSize);
   uint16_t done = 0;
   if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
+  bool write = false;
   if (done == 1) {
     RemainderRecord r = DecodeRemainderRecord(bytes.data());
     if (change(r)) {
       EncodeRemainderRecord(r, bytes.data());
-      if (SeekTo(f, 0)) WriteChecked(f, bytes.data(), 1);
+      entry = JournalEntry{JournalOp::Write, std::string(kBalanceFile)};
+      entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      write = true;
     }
   } else if (f.fd >= 0) {
     const int code = IOResult();
     SetIOResult(code != 0 ? code : 100);
   }
   CloseFile(f);
+  return write;
 }
 
 }  // namespace
@@ -59,31 +63,31 @@ void WriteBalance(const RemainderRecord& balance) {
   BeginStoreOperation();
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   EncodeRemainderRecord(balance, bytes.data());
-  BeginCriticalWrite();
-  DosFile f;
-  Assign(f, kBalanceFile);
-  if (DataFileExists(kBalanceFile)) Reset(f, kRemainderRecordSize);
-  else Rewrite(f, kRemainderRecordSize);
-  if (SeekTo(f, 0)) WriteChecked(f, bytes.data(), 1);
-  CloseFile(f);
-  EndCriticalWrite();
+  JournalEntry entry{JournalOp::Write, std::string(kBalanceFile)};
+  entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  entry.cut = true;  // one record, whatever a cut first entry left
+  SetIOResult(CommitJournal("", {entry}, false).code);
   EndStoreOperation();
 }
 
-void AddNewTransactionToBalance(Real48 amount) {
-  UpdateBalanceRecord([&](RemainderRecord& r) {
-    r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amount));
-    return true;
-  });
+bool NewTransactionBalance(Real48 amount, JournalEntry& entry) {
+  return BalanceEntry(
+      [&](RemainderRecord& r) {
+        r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amount));
+        return true;
+      },
+      entry);
 }
 
-void AddChangedTransactionToBalance(int32_t position, Real48 oldAmount, Real48 newAmount) {
-  UpdateBalanceRecord([&](RemainderRecord& r) {
-    if (static_cast<int32_t>(r.recordCount) > position) return false;
-    const double o = ToDouble(oldAmount);
-    const double n = ToDouble(newAmount);
-    const double delta = (IncomePart(n) - IncomePart(o)) + (ExpensePart(o) - ExpensePart(n));
-    r.balance = ToReal48(ToDouble(r.balance) + delta);
-    return true;
-  });
+bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry) {
+  return BalanceEntry(
+      [&](RemainderRecord& r) {
+        if (static_cast<int32_t>(r.recordCount) > position) return false;
+        const double o = ToDouble(oldAmount);
+        const double n = ToDouble(newAmount);
+        const double delta = (IncomePart(n) - IncomePart(o)) + (ExpensePart(o) - ExpensePart(n));
+        r.balance = ToReal48(ToDouble(r.balance) + delta);
+        return true;
+      },
+      entry);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/store/journal.h"
 #include "core/store/records.h"
 
 // Reads record 0 of REMAINDER.DAT into `balance`. Returns false when the
@@ -17,10 +18,14 @@ bool ReadBalance(RemainderRecord& balance);
 void WriteBalance(const RemainderRecord& balance);
 
 // ---- for SaveTransaction; nothing is reported ----
+// Each gives the journal entry that writes the moved balance, so that it is
+// written together with the transaction; false when there is nothing to
+// write (no REMAINDER.DAT, or the balance stays) or the record cannot be
+// read (its failure left pending).
 
-// When REMAINDER.DAT exists, moves the balance by a newly appended amount.
-void AddNewTransactionToBalance(Real48 amount);
-// When REMAINDER.DAT exists and the transaction at `position` was saved
-// after the balance was entered (recordCount <= position), moves the
-// balance by the change from oldAmount to newAmount.
-void AddChangedTransactionToBalance(int32_t position, Real48 oldAmount, Real48 newAmount);
+// Moves the balance by a newly appended amount.
+bool NewTransactionBalance(Real48 amount, JournalEntry& entry);
+// When the transaction at `position` was saved after the balance was
+// entered (recordCount <= position), moves the balance by the change from
+// oldAmount to newAmount.
+bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
 #include "platform/files.h"
@@ -41,13 +42,12 @@ void CreateCategoryFile() {
   BeginStoreOperation();
   CategoryFileBytes bytes{};
   for (int n = 0; n < kCategoryNameCount; ++n) EncodeObjectName(BlankCategoryName(), bytes.data() + n * kObjectNameSize);
-  BeginCriticalWrite();
-  DosFile f;
-  Assign(f, kCategoryFile);
-  Rewrite(f, kObjectNameSize);
-  WriteChecked(f, bytes.data(), kCategoryNameCount);
-  CloseFile(f);
-  EndCriticalWrite();
+  // Through the journal: a creation cut short leaves no OBJECT.LST, or a
+  // whole one.
+  JournalEntry entry{JournalOp::Write, std::string(kCategoryFile)};
+  entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  entry.cut = true;
+  SetIOResult(CommitJournal("", {entry}, false).code);
   EndStoreOperation();
 }
 
@@ -57,13 +57,16 @@ bool SaveCategoryName(int n, const ObjectName& name) {
   SetCategoryName(n, name);
   std::array<uint8_t, kObjectNameSize> bytes{};
   EncodeObjectName(name, bytes.data());
-  BeginCriticalWrite();
-  DosFile f;
-  Assign(f, kCategoryFile);
-  Reset(f, kObjectNameSize);
-  if (SeekTo(f, n)) WriteChecked(f, bytes.data(), 1);
-  CloseFile(f);
-  EndCriticalWrite();
+  // The name is written through the journal, and only into an OBJECT.LST
+  // that is there (a missing one is created at start-up).
+  if (DataFileExists(kCategoryFile)) {
+    JournalEntry entry{JournalOp::Write, std::string(kCategoryFile)};
+    entry.offset = n * kObjectNameSize;
+    entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    SetIOResult(CommitJournal("", {entry}, false).code);
+  } else {
+    SetIOResult(2);
+  }
   EndStoreOperation();
   return true;
 }

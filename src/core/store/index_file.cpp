@@ -5,6 +5,7 @@
 
 #include "core/amounts/calendar.h"
 #include "core/amounts/today.h"
+#include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
 #include "platform/cp862.h"
@@ -42,13 +43,12 @@ void CreateIndexFile() {
   BuildIndexRecords(TodayYear(), TodayMonth(), TodayDay(), nullptr, records.data());
   IndexFileBytes bytes{};
   for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
-  BeginCriticalWrite();
-  DosFile f;
-  Assign(f, kIndexFile);
-  Rewrite(f, kIndexRecordSize);
-  WriteChecked(f, bytes.data(), kIndexRecordCount);
-  CloseFile(f);
-  EndCriticalWrite();
+  // Through the journal: a creation cut short leaves no INDEX.DAT, or a
+  // whole one.
+  JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
+  entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  entry.cut = true;
+  SetIOResult(CommitJournal("", {entry}, false).code);
   EndStoreOperation();
 }
 
@@ -119,8 +119,14 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
     r.month = static_cast<uint8_t>(ym.month);
   }
   EncodeIndexRecord(r, bytes.data());
-  if (writable && SeekTo(f, m)) WriteChecked(f, bytes.data(), 1);
   CloseFile(f);
+  if (writable) {
+    // Through the journal: the record is never left half written.
+    JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
+    entry.offset = m * kIndexRecordSize;
+    entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    SetIOResult(CommitJournal("", {entry}, false).code);
+  }
   EndCriticalWrite();
   EndStoreOperation();
   return true;

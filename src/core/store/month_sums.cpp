@@ -5,6 +5,7 @@
 
 #include "core/amounts/calendar.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
@@ -169,6 +170,20 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
   DosFile index;
   Assign(index, kIndexFile);
   Reset(index, kIndexRecordSize);
+  if (index.fd >= 0 && months.front() == 0) {
+    // Record 0 takes the full year in place of the packed year and day of
+    // its creation: that change goes through the journal, so that a crash
+    // in the middle of the write cannot leave a year made of both.
+    std::array<uint8_t, 2> year{};
+    uint16_t got = 0;
+    if (SeekTo(index, 0)) BlockRead(index, year.data(), 1, &got);
+    IOResult();
+    if (got == 1 && (year[0] != indexBytes[0] || year[1] != indexBytes[1])) {
+      JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
+      entry.bytes.assign(reinterpret_cast<const char*>(indexBytes.data()), kIndexRecordSize);
+      SetIOResult(CommitJournal("", {entry}, false).code);
+    }
+  }
   if (index.fd >= 0) {
     std::vector<uint8_t> filler(static_cast<size_t>(months.back() + 1) * kIndexRecordSize);
     for (int m = 0; m <= months.back(); ++m) EncodeFillerIndexRecord(m, filler.data() + m * kIndexRecordSize);
@@ -200,18 +215,102 @@ void StoreMonthSums(int m) {
   EndStoreOperation();
 }
 
-void CatchUpMonthSums() {
-  if (!MonthTableValid()) return;
+namespace {
+
+// Stored and counted figures agree to the cent: sums the DOS program added
+// up in its own arithmetic are not counted as wrong.
+bool Near(Real48 a, Real48 b) {
+  const double d = ToDouble(a) - ToDouble(b);
+  return d < 0.005 && d > -0.005;
+}
+
+bool SumsNear(const ObjectSumRecord& a, const ObjectSumRecord& b) {
+  for (int c = 0; c < kCategoryCount; ++c)
+    if (!Near(a.entries[c].expense, b.entries[c].expense) || !Near(a.entries[c].income, b.entries[c].income))
+      return false;
+  return true;
+}
+
+// OBJECTSUM.DAT's bytes (whole records and a torn tail, if any).
+std::vector<uint8_t> ReadCategorySums() {
+  std::vector<uint8_t> bytes;
+  if (!DataFileExists(kCategorySumsFile)) return bytes;
+  DosFile f;
+  Assign(f, kCategorySumsFile);
+  Reset(f, 1);
+  bytes.resize(static_cast<size_t>(RecordsIn(f)));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    uint16_t done = 0;
+    BlockRead(f, bytes.data() + got, static_cast<uint16_t>(std::min<size_t>(bytes.size() - got, 60000)), &done);
+    if (done == 0) break;
+    got += done;
+  }
+  bytes.resize(got);
+  CloseFile(f);
+  return bytes;
+}
+
+// Cuts a part record off the end of OBJECTSUM.DAT.
+void CutTornCategorySums(size_t whole) {
+  DosFile f;
+  Assign(f, kCategorySumsFile);
+  Reset(f, 1);
+  if (SeekTo(f, static_cast<int32_t>(whole))) Truncate(f);
+  CloseFile(f);
+}
+
+}  // namespace
+
+bool CatchUpMonthSums() {
+  if (!MonthTableValid()) return false;
   const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
-  std::vector<int> months;
-  for (int m = 0; m <= last; ++m)
-    if (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m))) months.push_back(m);
-  if (months.empty()) return;
+  if (last < 0) return false;
   BeginStoreOperation();
-  MoveReader reader;
   const bool haveMoves = DataFileExists(kMoveFile);
+  MoveReader reader;
   if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  std::vector<int> months;
+  bool repaired = false;
+  if (!haveMoves || !reader.open) {
+    // Nothing to count from: months not yet stored get zero sums.
+    for (int m = 0; m <= last; ++m)
+      if (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m))) months.push_back(m);
+  } else {
+    // Every past month is counted again and compared with what is stored:
+    // months not stored yet (both totals 0) are stored, and a month whose
+    // stored figures disagree with MOVE.DAT (a run cut off between its
+    // files, a disk that took part of a record) is stored anew.
+    const std::vector<uint8_t> sums = ReadCategorySums();
+    const size_t whole = sums.size() / kObjectSumRecordSize * kObjectSumRecordSize;
+    if (whole != sums.size()) {
+      BeginCriticalWrite();
+      CutTornCategorySums(whole);
+      EndCriticalWrite();
+      repaired = true;
+    }
+    for (int m = 0; m <= last; ++m) {
+      const YearMonth ym = MonthOfNumber(m, BaseMonth());
+      const Real48 storedExpense = ExpenseByMonth(m);
+      const Real48 storedIncome = IncomeByMonth(m);
+      const int32_t storedLast = MonthLastRecord(m);
+      Real48 expense, income;
+      if (!CountMonth(reader, ym.year, ym.month, expense, income)) {
+        SetMonthLastRecord(m, storedLast);
+        break;  // unreadable: reported; nothing past it is judged
+      }
+      const bool notStored = IsZero(storedExpense) && IsZero(storedIncome);
+      const size_t at = static_cast<size_t>(m) * kObjectSumRecordSize;
+      const bool haveSums = at + kObjectSumRecordSize <= whole;
+      const bool differs = !Near(storedExpense, expense) || !Near(storedIncome, income) ||
+                           storedLast != MonthLastRecord(m) || !haveSums ||
+                           !SumsNear(DecodeObjectSumRecord(sums.data() + at), CategorySumsNow());
+      if (notStored || differs) months.push_back(m);
+      if (!notStored && differs) repaired = true;
+    }
+  }
   StoreMonths(haveMoves ? &reader : nullptr, months);
   CloseMoveReader(reader);
   EndStoreOperation();
+  return repaired;
 }

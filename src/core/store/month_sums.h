@@ -28,9 +28,15 @@ void CurrentMonthSums(int year, int month, Real48& expense, Real48& income);
 // missing). Reports its I/O result once.
 void StoreMonthSums(int m);
 
-// Start-up: stores every past month (before today's month, within the
-// tables) whose totals are both zero, in rising order. Reports once.
-void CatchUpMonthSums();
+// Start-up: counts every past month (before today's month, within the
+// tables) again from MOVE.DAT and stores, in rising order and with one
+// sync of each file at the end, those not stored yet (totals both zero) and
+// those whose stored totals, last position or category sums disagree with
+// the count (a run cut off between INDEX.DAT and OBJECTSUM.DAT, a disk that
+// took part of a record); a part record at the end of OBJECTSUM.DAT is cut
+// off. True when a stored month was wrong and has been put right. Reports
+// once.
+bool CatchUpMonthSums();
 
 // ---- for the store's own operations; nothing is reported ----
 

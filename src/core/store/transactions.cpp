@@ -7,6 +7,7 @@
 #include "core/amounts/today.h"
 #include "core/store/balance.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
@@ -20,13 +21,6 @@
 namespace {
 
 constexpr std::string_view kFileFull = " .תפסונ העונת םושרל ןתינ אל .אלמ MOVE.DAT תועונתה ץבוק"_cp;
-
-// Opens a file of the given record size, creating it when missing.
-void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
-  Assign(f, name);
-  if (DataFileExists(name)) Reset(f, recordSize);
-  else Rewrite(f, recordSize);
-}
 
 }  // namespace
 
@@ -69,59 +63,66 @@ int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& 
   return n;
 }
 
+namespace {
+
+JournalEntry WriteEntry(std::string_view file, int32_t offset, const uint8_t* bytes, size_t size, bool cut) {
+  JournalEntry e{JournalOp::Write, std::string(file)};
+  e.offset = offset;
+  e.bytes.assign(reinterpret_cast<const char*>(bytes), size);
+  e.cut = cut;
+  return e;
+}
+
+}  // namespace
+
 SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
   BeginStoreOperation();
   BeginCriticalWrite();
-  DosFile categories;
+  // MOVE.DAT and OBJTINDEX.DAT as they are: the number of transactions, and
+  // whether the category bytes are in step with them.
   DosFile moves;
-  OpenOrCreate(categories, kCategoryIndexFile, kCategoryByteSize);
-  OpenOrCreate(moves, kMoveFile, kMoveRecordSize);
+  Assign(moves, kMoveFile);
+  const bool haveMoves = DataFileExists(kMoveFile);
+  if (haveMoves) Reset(moves, kMoveRecordSize);
+  const bool movesReadable = !haveMoves || moves.fd >= 0;
   const int32_t n = RecordsIn(moves);
-  const bool inStep = categories.fd >= 0 && RecordsIn(categories) == n;
-  SaveOutcome outcome = SaveOutcome::NothingWritten;
-
-  // Writes the category byte of the transaction at `at`, or, when
-  // OBJTINDEX.DAT is out of step, rebuilds it from MOVE.DAT (already
-  // written and closed).
-  auto writeCategory = [&](int32_t at, uint8_t category) {
-    if (inStep) {
-      if (SeekTo(categories, at)) WriteChecked(categories, &category, 1);
-      return;
-    }
+  bool inStep = false;
+  if (DataFileExists(kCategoryIndexFile)) {
+    DosFile categories;
+    Assign(categories, kCategoryIndexFile);
+    Reset(categories, kCategoryByteSize);
+    inStep = categories.fd >= 0 && RecordsIn(categories) == n;
     CloseFile(categories);
-    MoveReader reader;
-    OpenMoveReader(reader, kWholeFile);
-    RebuildCategoryIndex(&reader);
-    CloseMoveReader(reader);
-  };
+  } else {
+    inStep = n == 0;
+  }
 
-  if (position == kNewTransaction) {
-    if (moves.fd >= 0 && n >= kMaxTransactions) {
-      outcome = SaveOutcome::Refused;
-      CloseFile(moves);
+  // The change, written whole or not at all: the transaction, its category
+  // byte and the moved balance go through the journal together.
+  std::vector<JournalEntry> change;
+  SaveOutcome done = SaveOutcome::NothingWritten;
+  int month = -1;  // a past month whose sums change
+  if (!movesReadable) {
+    // MOVE.DAT is there but cannot be opened: its failure is reported.
+  } else if (position == kNewTransaction) {
+    if (n >= kMaxTransactions) {
+      done = SaveOutcome::Refused;
     } else {
       const MoveBytes bytes = EncodeMoveRecord(editRecord);
-      const bool written = SeekTo(moves, n) && WriteChecked(moves, bytes.data(), 1);
-      CloseFile(moves);
-      // Only a transaction that is in MOVE.DAT gets its category byte and
-      // moves the balance.
-      if (written) {
-        writeCategory(n, editRecord.category);
-        AddNewTransactionToBalance(editRecord.amount);
-        outcome = SaveOutcome::Appended;
-      }
+      change.push_back(WriteEntry(kMoveFile, n * kMoveRecordSize, bytes.data(), bytes.size(), true));
+      if (inStep) change.push_back(WriteEntry(kCategoryIndexFile, n, &editRecord.category, 1, true));
+      JournalEntry balance;
+      if (NewTransactionBalance(editRecord.amount, balance)) change.push_back(balance);
+      done = SaveOutcome::Appended;
     }
-  } else if (position < 0 || position >= n) {
-    CloseFile(moves);  // the row shows no transaction: nothing is written
-  } else {
+  } else if (position >= 0 && position < n) {
     MoveBytes oldBytes{};
-    uint16_t done = 0;
-    if (SeekTo(moves, position)) BlockRead(moves, oldBytes.data(), 1, &done);
-    if (done != 1) {
+    uint16_t got = 0;
+    if (SeekTo(moves, position)) BlockRead(moves, oldBytes.data(), 1, &got);
+    if (got != 1) {
       // The old transaction cannot be read: nothing is written over it.
       const int code = IOResult();
       SetIOResult(code != 0 ? code : 100);
-      CloseFile(moves);
     } else {
       const MoveRecord old = DecodeMoveRecord(oldBytes.data());
       MoveRecord changed = editRecord;
@@ -129,29 +130,40 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
       changed.month = old.month;
       changed.day = old.day;
       const MoveBytes bytes = EncodeMoveRecord(changed);
-      const bool written = SeekTo(moves, position) && WriteChecked(moves, bytes.data(), 1);
-      CloseFile(moves);
-      if (written) {
-        if (!(changed.amount == old.amount) || changed.category != old.category) {
-          const int m = MonthNumberOf(old.year, old.month);
-          if (IsTableMonth(m) && m < TodayMonthNumber() && MonthTableValid()) {
-            MoveReader reader;
-            OpenMoveReader(reader, kMonthBlock);
-            StoreMonths(&reader, {m});
-            CloseMoveReader(reader);
-          }
-        }
-        if (changed.category != old.category || !inStep) writeCategory(position, changed.category);
-        AddChangedTransactionToBalance(position, old.amount, changed.amount);
-        outcome = SaveOutcome::Changed;
+      change.push_back(WriteEntry(kMoveFile, position * kMoveRecordSize, bytes.data(), bytes.size(), false));
+      if (inStep && changed.category != old.category)
+        change.push_back(WriteEntry(kCategoryIndexFile, position, &changed.category, 1, false));
+      JournalEntry balance;
+      if (ChangedTransactionBalance(position, old.amount, changed.amount, balance)) change.push_back(balance);
+      if (!(changed.amount == old.amount) || changed.category != old.category) {
+        const int m = MonthNumberOf(old.year, old.month);
+        if (IsTableMonth(m) && m < TodayMonthNumber() && MonthTableValid()) month = m;
       }
+      done = SaveOutcome::Changed;
     }
   }
+  CloseFile(moves);
 
-  if (outcome == SaveOutcome::Appended || outcome == SaveOutcome::Changed) editRecord = NewEditRecord();
-  CloseFile(categories);
+  if (!change.empty()) {
+    const JournalResult result = CommitJournal("", change, false);
+    SetIOResult(result.code);
+    // The transaction is saved once MOVE.DAT has it (the first entry).
+    if (result.done == 0) done = SaveOutcome::NothingWritten;
+  }
+  if (done == SaveOutcome::Appended || done == SaveOutcome::Changed) {
+    // The derived data follow; a crash before they do is put right at the
+    // next start, which checks them against MOVE.DAT.
+    if (!inStep || month >= 0) {
+      MoveReader reader;
+      OpenMoveReader(reader, kWholeFile);
+      if (!inStep) RebuildCategoryIndex(&reader);
+      if (month >= 0) StoreMonths(&reader, {month});
+      CloseMoveReader(reader);
+    }
+    editRecord = NewEditRecord();
+  }
   EndCriticalWrite();
-  if (outcome == SaveOutcome::Refused) MessageBox(10, kSingleFrame, 3, 1, kFileFull);
+  if (done == SaveOutcome::Refused) MessageBox(10, kSingleFrame, 3, 1, kFileFull);
   EndStoreOperation();
-  return outcome;
+  return done;
 }

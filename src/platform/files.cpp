@@ -135,6 +135,13 @@ bool ResolveExisting(std::string_view dosName, Resolved& r) {
   return true;
 }
 
+// The path of a DOS name in its drive's directory, spelt as given.
+std::string ExactPath(const std::string& dir, std::string_view dosName) {
+  std::string_view name = dosName;
+  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+  return dir + "/" + std::string(name);
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -540,8 +547,12 @@ void ReplaceFile(DosFile& f, std::string_view targetDosName) {
   if (to.code) return Fail(to.code);
   if (!from.exists) return Fail(kNoSuchFile);
   if (RealPath(from.dir) != RealPath(to.dir)) return Fail(17);  // not the same drive
-  // The target keeps the name it has (a DOS disk's lower case, say).
-  if (DiskRename(from.path, to.path) != 0) return FailErrno(true);
+  // The new file takes the name asked for; an old one under the same name
+  // in another case (from a DOS disk) goes once the new one is in place
+  // (until then the exact name is the one found).
+  const std::string wanted = ExactPath(to.dir, targetDosName);
+  if (DiskRename(from.path, wanted) != 0) return FailErrno(true);
+  if (to.exists && to.path != wanted) DiskRemove(to.path);
   SyncDirectory(from.dir);
   f.dosName = std::string(targetDosName);
 }

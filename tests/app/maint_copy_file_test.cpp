@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/maintenance/copy_file.h"
+#include "core/store/journal.h"
 #include "app/shell/file_date.h"
 #include "maint_fixture.h"
 #include "platform/files.h"
@@ -103,9 +104,9 @@ TEST_F(CopyFileTest, DriveNotReadyIsReportedAndNothingIsWritten) {
 TEST_F(CopyFileTest, RoomIsCheckedOnTheTargetsDriveFirst) {
   const std::string data = Pattern(20000, 2);
   WriteFileBytes("MOVE.DAT", data);
-  WriteFileBytes("A:MOVE.DAT", "the good old backup");
+  WriteFileBytes("A:MOVE.DAT", "the good old backup");  // 19 bytes it gives back
   Keys("dump \"x\"");
-  InjectDiskFree('A', 19999);
+  InjectDiskFree('A', 19980);
   InjectDiskFree('C', 0);  // the source's drive does not matter
 
   EXPECT_FALSE(CopyFile("MOVE.DAT", "A:MOVE.DAT"));
@@ -149,32 +150,39 @@ TEST_F(CopyFileTest, FailedWriteLeavesTheOldTargetWhole) {
 
 // When a new file cannot be renamed into place, every old file of the set
 // comes back and nothing of the new ones stays.
-TEST_F(CopyFileTest, SetIsPutBackWhenARenameFails) {
+// A set whose second file cannot be put in place after the first was: the
+// failure is reported, the set's journal stays on the diskette, and it is
+// completed from the copies already written there (at the next start, or
+// before the next change on that drive).
+TEST_F(CopyFileTest, SetCutShortAfterItsFirstFileIsCompletedFromItsJournal) {
   WriteFileBytes("MOVE.DAT", "new move");
   WriteFileBytes("INDEX.DAT", "new index");
   WriteFileBytes("A:MOVE.DAT", "old move");
   WriteFileBytes("A:INDEX.DAT", "old index");
   const FileCopy copies[] = {{"MOVE.DAT", "A:MOVE.DAT"}, {"INDEX.DAT", "A:INDEX.DAT"}};
-  // Count the open-like steps of a whole run first, then fail the last of
-  // them that puts a file in place.
-  ASSERT_TRUE(CopyFileSet(copies));
-  WriteFileBytes("A:MOVE.DAT", "old move");
-  WriteFileBytes("A:INDEX.DAT", "old index");
-  ResetFileSteps();
-  ASSERT_TRUE(CopyFileSet(copies));
-  const int steps = FileStepsCounted(FileStep::Open);
-  WriteFileBytes("A:MOVE.DAT", "old move");
-  WriteFileBytes("A:INDEX.DAT", "old index");
-
-  // Steps from the end: remove the two asides, then the second rename into
-  // place; fail that rename.
+  // The second rename into place is refused.
+  SetFileStepObserver([](FileStep kind, std::string_view name, bool writing) {
+    if (kind == FileStep::Open && writing && name == "A:INDEX.$$N") {
+      static int renames = 0;
+      if (++renames == 2) {  // its creation, then its rename
+        SetFileStepObserver(nullptr);
+        InjectFileFault(FileStep::Open, 1, 5);
+      }
+    }
+  });
   Keys("dump Esc");
-  InjectFileFault(FileStep::Open, steps - 2, 5);
-  EXPECT_FALSE(CopyFileSet(copies));
-
+  bool partlyDone = false;
+  EXPECT_FALSE(CopyFileSet(copies, &partlyDone));
+  EXPECT_TRUE(partlyDone);
   EXPECT_TRUE(ShowsError(5));
-  EXPECT_EQ(ReadFileBytes("A:MOVE.DAT"), "old move");
+  EXPECT_EQ(ReadFileBytes("A:MOVE.DAT"), "new move");
   EXPECT_EQ(ReadFileBytes("A:INDEX.DAT"), "old index");
+  EXPECT_TRUE(JournalPending("A:"));
+
+  const JournalRecovery recovery = RecoverJournal("A:");
+  EXPECT_TRUE(recovery.completed);
+  EXPECT_EQ(ReadFileBytes("A:MOVE.DAT"), "new move");
+  EXPECT_EQ(ReadFileBytes("A:INDEX.DAT"), "new index");
   EXPECT_EQ(FilesIn("A"), (std::vector<std::string>{"INDEX.DAT", "MOVE.DAT"}));
 }
 

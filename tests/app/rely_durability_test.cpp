@@ -17,6 +17,7 @@
 
 #include "app/maintenance/backup_restore.h"
 #include "app/maintenance/system_diskette.h"
+#include "app/shell/startup_checks.h"
 #include "app/shell/zorvik.h"
 #include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
@@ -216,8 +217,8 @@ TEST_F(RelyDurabilityTest, EveryWrittenFileIsSyncedBeforeTheOperationReturns) {
 }
 
 // The save is cut off by a crash after MOVE.DAT took the new transaction and
-// before OBJTINDEX.DAT took its category: the next start-up rebuilds
-// OBJTINDEX.DAT, says so once, and the transaction is kept.
+// before OBJTINDEX.DAT took its category: the next start-up completes the
+// save from its journal, says so once, and the transaction is kept.
 TEST_F(RelyDurabilityTest, ACrashBetweenTheTwoFilesIsRepairedAtStartUp) {
   Books();
   const std::string moves = ReadFileBytes("MOVE.DAT");
@@ -242,7 +243,7 @@ TEST_F(RelyDurabilityTest, ACrashBetweenTheTwoFilesIsRepairedAtStartUp) {
   EXPECT_FALSE(KeysRanOut());
   ASSERT_FALSE(Dumps().empty());
   const std::string first(reinterpret_cast<const char*>(Dumps()[0].chars), sizeof Dumps()[0].chars);
-  EXPECT_NE(first.find(CategoryIndexRebuiltText()), std::string::npos);
+  EXPECT_NE(first.find(ChangeCompletedText()), std::string::npos);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT").substr(0, moves.size()), moves);
   EXPECT_TRUE(CheckBooksShape(BooksDir()).empty());
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT").back(), '\x2A');

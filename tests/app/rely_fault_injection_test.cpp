@@ -220,7 +220,11 @@ class RelyFaultTest : public HeadlessTest {
     return true;
   }
 
-  static bool IsCopyLeftover(const std::string& name) { return name.find(".$$") != std::string::npos; }
+  // A copy's temporary file, or a journal whose removal failed (the next
+  // start completes its change again, which gives the same files).
+  static bool IsCopyLeftover(const std::string& name) {
+    return name.find(".$$") != std::string::npos || name.find("ZORVIK.JNL") != std::string::npos;
+  }
   static FileSet WithoutLeftovers(FileSet files) {
     std::erase_if(files, [](const auto& entry) { return IsCopyLeftover(entry.first); });
     return files;

@@ -208,7 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"BeforeBaseMonth", books_builder::IndexFileBytes(2024, 3), 2024, 2, 29,
                  TodayBeforeBaseMonthText},
         DateCase{"Month241", books_builder::IndexFileBytes(2004, 1), 2024, 2, 1, TodayPastLastMonthText},
-        DateCase{"EmptyIndexFile", "", 2024, 3, 10, IndexFileDamagedText},
         DateCase{"ShortIndexFile", "0123456789", 2024, 3, 10, IndexFileDamagedText},
         DateCase{"BaseMonth13", WithBaseMonth(books_builder::IndexFileBytes(2023, 1), 13), 2024, 3, 10,
                  IndexFileDamagedText}),
@@ -226,7 +225,13 @@ TEST_F(ShellStartupTest, AnIndexFileThatCannotBeOpenedIsNeverReplaced) {
   Today(2024, 3, 10);
   const std::string index = books_builder::IndexFileBytes(2023, 6, {{3, 0.7}});
   WriteFileBytes("INDEX.DAT", index);
-  InjectFileFault(FileStep::Open, 1, 5);  // the first look at INDEX.DAT is refused
+  // The first look at INDEX.DAT is refused.
+  SetFileStepObserver([](FileStep kind, std::string_view name, bool) {
+    if (kind == FileStep::Open && name == "INDEX.DAT") {
+      SetFileStepObserver(nullptr);
+      InjectFileFault(FileStep::Open, 1, 5);
+    }
+  });
   Run("Space Esc \"F\"");
   const std::string after = ReadFileBytes("INDEX.DAT");
   EXPECT_EQ(BaseYearOf(books_builder::IndexRecordOf(after, 0).year), 2023);

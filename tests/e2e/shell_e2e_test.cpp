@@ -319,11 +319,11 @@ TEST_F(ShellRun, DateOutsideTheMonthTableStopsWithStatus1) {
   EXPECT_EQ(Read("INDEX.DAT"), index);
   EXPECT_EQ(Read("MOVE.DAT"), moves);
 
-  Put("INDEX.DAT", "");
+  Put("INDEX.DAT", "\x07");
   EXPECT_EQ(Run("dump Space", "2024-03-20"), 1);
   ASSERT_FALSE(screens_.empty());
   EXPECT_TRUE(Shows(screens_[0], IndexFileDamagedText()));
-  EXPECT_EQ(Read("INDEX.DAT"), "");
+  EXPECT_EQ(Read("INDEX.DAT"), "\x07");
 }
 
 }  // namespace

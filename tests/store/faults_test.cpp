@@ -33,6 +33,7 @@ class FaultTest : public StoreTest {
     WriteFileBytes("OBJTINDEX.DAT", "\x01\x02\x03\x03");
     WriteBalanceFile(500.0, 2);
     std::remove(PathOf("OBJECTSUM.DAT").c_str());
+    std::remove(PathOf("ZORVIK.JNL").c_str());  // one a faulted run could not remove
   }
   // The number of file steps `op` takes without faults.
   int StepsOf(const std::function<void()>& op) {

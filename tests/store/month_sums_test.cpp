@@ -182,15 +182,24 @@ TEST_F(MonthSumsTest, CatchUpStoresEveryPastMonthNotYetStored) {
   EXPECT_TRUE(IsZero(IndexRecordInFile(5).expenseTotal));
   EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT").size(), 5u * 1200);
 
-  // A stored month is kept as it is, even if MOVE.DAT has changed under it.
+  // Agreeing with MOVE.DAT, nothing is stored again and nothing is called
+  // a repair.
   const std::string index = ReadFileBytes("INDEX.DAT");
   const std::string sums = ReadFileBytes("OBJECTSUM.DAT");
+  EXPECT_FALSE(CatchUpMonthSums());
+  EXPECT_EQ(ReadFileBytes("INDEX.DAT"), index);
+  EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT"), sums);
+
+  // A stored month that disagrees with MOVE.DAT (a run cut off between the
+  // files) is counted again; the months around it stay as they are.
   std::vector<MoveRecord> changed = moves;
   changed[2].amount = ToReal48(-300.0);
   WriteMoves(changed);
-  CatchUpMonthSums();
-  EXPECT_EQ(ReadFileBytes("INDEX.DAT"), index);
-  EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT"), sums);
+  EXPECT_TRUE(CatchUpMonthSums());
+  EXPECT_EQ(ToDouble(IndexRecordInFile(2).expenseTotal), -300.5);
+  EXPECT_EQ(ReadFileBytes("INDEX.DAT").substr(0, 2 * 23), index.substr(0, 2 * 23));
+  EXPECT_EQ(ReadFileBytes("INDEX.DAT").substr(3 * 23), index.substr(3 * 23));
+  EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT").substr(3 * 1200), sums.substr(3 * 1200));
   EXPECT_EQ(KeyWaits(), 0);
 }
 

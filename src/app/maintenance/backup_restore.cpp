@@ -117,30 +117,48 @@ void BackupData() {
     sizes.push_back(FileSizeInBytes(name));
     entries.push_back({JournalOp::Copy, std::string(name), target});
   }
-  entries.insert(entries.end(), removals.begin(), removals.end());
+  // When the diskette has room for the new copies beside the old ones,
+  // they are all written first and put in place together: a backup that
+  // fails leaves the previous one whole. Otherwise (a diskette more than
+  // half full) each copy takes its old one's place in turn, the old one
+  // going first when there is no room beside it.
+  int64_t needed = 0;
+  for (int64_t size : sizes) needed += size;
+  const int64_t free = DiskFree(static_cast<uint8_t>(drive - 'A' + 1));
   std::string noRoomFor;
-  int code = CheckRoom(copies, sizes, noRoomFor);
+  int code = 0;
+  if (free >= needed) {
+    code = StageCopies(copies, noRoomFor);
+    if (!code)
+      for (JournalEntry& entry : entries) entry = {JournalOp::Replace, TemporaryCopyName(entry.target), entry.target};
+  } else {
+    code = CheckRoom(copies, sizes, noRoomFor);
+  }
+  entries.insert(entries.end(), removals.begin(), removals.end());
   if (code || !noRoomFor.empty()) {
     if (!noRoomFor.empty()) ShowNoRoom(noRoomFor);
     ReportIOError(code, 10, 10, 1);
     MessageBox(10, kSingleFrame, 3, 1, kBackupNotDone);
     return;
   }
-  // Through the diskette's journal: a backup cut short is completed from
-  // the books at the next start, and until then the diskette is known not
-  // to hold a whole backup.
+  // Through the diskette's journal: a backup cut short is completed at the
+  // next start, and until then the diskette is known not to hold a whole
+  // backup.
   const JournalResult result = CommitJournal(prefix, entries, true);
   code = result.code;
   // Copies come first: a failure after the last of them is a removal's.
   const bool copied = code == 0 || result.done >= static_cast<int>(copies.size());
-  if (code && (copied || !result.touched)) ClearJournal(prefix);
+  if (code && (copied || !result.touched)) {
+    ClearJournal(prefix);
+    for (const FileCopy& copy : copies) RemoveFile(TemporaryCopyName(copy.target));
+  }
   if (code == 0 || copied) {
     SetFileDate(kBackupStampFile, TodayYear(), TodayMonth(), TodayDay());
-    if (code == 0) {
+    ReportIOError(code, 10, 10, 1);
+    if (result.done == static_cast<int>(entries.size())) {
       MessageBox(10, kSingleFrame, 2, 0, kBackupDone);
     } else {
       // Every file is on the diskette; only an old one could not go.
-      ReportIOError(code, 10, 10, 1);
       const std::string& stale = entries[static_cast<size_t>(result.done)].name;
       MessageBox(10, kSingleFrame, 3, 1, StaleNotRemovedText(stale.substr(prefix.size())));
     }

@@ -176,11 +176,9 @@ int ReplaceWithNewFiles(std::span<const std::string> targets) {
   return code;
 }
 
-bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
-  if (partlyDone) *partlyDone = false;
-  IOResult();  // a result left pending elsewhere is not this copy's to report
+int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor) {
+  noRoomFor.clear();
   const std::size_t n = copies.size();
-  if (n == 0) return true;
   std::vector<DosFile> sources(n);
   std::vector<std::string> targets(n);
   std::vector<int64_t> sizes(n, 0);
@@ -202,7 +200,6 @@ bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
 
   // Room on each target's drive for all the copies going there: the free
   // space and what the files they replace give back.
-  std::string noRoomFor;
   if (!code) code = CheckRoom(copies, sizes, noRoomFor);
 
   std::size_t started = 0;
@@ -215,12 +212,30 @@ bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
   }
   for (std::size_t i = 0; i < opened; ++i) Close(sources[i]);
   IOResult();  // the sources were only read
-
-  if (code || !noRoomFor.empty()) {
+  if (code || !noRoomFor.empty())
     for (std::size_t i = 0; i < started; ++i) RemoveFile(TemporaryCopyName(targets[i]));
+  return code;
+}
+
+bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
+  if (partlyDone) *partlyDone = false;
+  IOResult();  // a result left pending elsewhere is not this copy's to report
+  const std::size_t n = copies.size();
+  if (n == 0) return true;
+  std::string noRoomFor;
+  int code = StageCopies(copies, noRoomFor);
+  if (code || !noRoomFor.empty()) {
     if (!noRoomFor.empty()) ShowNoRoom(noRoomFor);
     else ReportIOError(code, 10, 10, 1);
     return false;
+  }
+  std::vector<std::string> targets;
+  for (const FileCopy& copy : copies) targets.emplace_back(Cut(copy.target));
+  if (n == 1) {
+    // One file takes its place in one step of its own.
+    code = ReplaceWithNewFiles(targets);
+    ReportIOError(code, 10, 10, 1);
+    return code == 0;
   }
   // The new files take their places together: through the journal of the
   // targets' drive, so that a crash between two of them is completed at the

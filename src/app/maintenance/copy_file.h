@@ -43,6 +43,13 @@ struct FileCopy {
 // succeeds.
 bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone = nullptr);
 
+// The first half of CopyFileSet: every source opened, the room checked
+// (noRoomFor names the target that does not fit, and nothing is written),
+// and each copy written whole and synced under TemporaryCopyName(target).
+// Returns 0 or the code of the failure (the temporary copies are then
+// removed). Reports nothing.
+int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor);
+
 // Puts new files in place: the new content of each target waits under
 // TemporaryCopyName(target) and takes its place in one step. When one
 // cannot, those not yet in place are removed. Returns 0 or the DOS code of

@@ -143,8 +143,9 @@ void RecoverInterruptedChanges() {
 
 void RepairTransactionFiles() {
   const TransactionFilesCheck check = CheckTransactionFiles();
+  // A part record cut off takes its category byte with it: one repair.
   if (check.tornTailCut) NoteRepair(TornTailCutText());
-  if (check.categoryIndexRebuilt) NoteRepair(CategoryIndexRebuiltText());
+  else if (check.categoryIndexRebuilt) NoteRepair(CategoryIndexRebuiltText());
 }
 
 void CatchUpAndRepairMonthSums() {

@@ -307,7 +307,7 @@ int ClearJournal(std::string_view drivePrefix) {
   return code;
 }
 
-bool JournalPending(std::string_view drivePrefix) { return Probe(JournalName(drivePrefix)) != kNoSuchFile; }
+bool JournalPending(std::string_view drivePrefix) { return Probe(JournalName(drivePrefix)) == 0; }
 
 JournalRecovery RecoverJournal(std::string_view drivePrefix) {
   const int pending = IOResult();

@@ -176,8 +176,10 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
     // in the middle of the write cannot leave a year made of both.
     std::array<uint8_t, 2> year{};
     uint16_t got = 0;
+    const int pending = IOResult();
     if (SeekTo(index, 0)) BlockRead(index, year.data(), 1, &got);
-    IOResult();
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : pending);
     if (got == 1 && (year[0] != indexBytes[0] || year[1] != indexBytes[1])) {
       JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
       entry.bytes.assign(reinterpret_cast<const char*>(indexBytes.data()), kIndexRecordSize);
@@ -231,10 +233,11 @@ bool SumsNear(const ObjectSumRecord& a, const ObjectSumRecord& b) {
   return true;
 }
 
-// OBJECTSUM.DAT's bytes (whole records and a torn tail, if any).
-std::vector<uint8_t> ReadCategorySums() {
-  std::vector<uint8_t> bytes;
-  if (!DataFileExists(kCategorySumsFile)) return bytes;
+// OBJECTSUM.DAT's bytes (whole records and a torn tail, if any); false
+// when it is there but cannot be read whole (its failure left pending).
+bool ReadCategorySums(std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (!DataFileExists(kCategorySumsFile)) return true;
   DosFile f;
   Assign(f, kCategorySumsFile);
   Reset(f, 1);
@@ -246,9 +249,14 @@ std::vector<uint8_t> ReadCategorySums() {
     if (done == 0) break;
     got += done;
   }
+  const bool whole = f.fd >= 0 && got == bytes.size();
   bytes.resize(got);
   CloseFile(f);
-  return bytes;
+  if (!whole) {
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : 100);
+  }
+  return whole;
 }
 
 // Cuts a part record off the end of OBJECTSUM.DAT.
@@ -272,7 +280,10 @@ bool CatchUpMonthSums() {
   if (haveMoves) OpenMoveReader(reader, kWholeFile);
   std::vector<int> months;
   bool repaired = false;
-  if (!haveMoves || !reader.open) {
+  std::vector<uint8_t> sums;
+  if (haveMoves && reader.open && !ReadCategorySums(sums)) {
+    // OBJECTSUM.DAT cannot be read: it is left as it is (reported).
+  } else if (!haveMoves || !reader.open) {
     // Nothing to count from: months not yet stored get zero sums.
     for (int m = 0; m <= last; ++m)
       if (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m))) months.push_back(m);
@@ -281,7 +292,6 @@ bool CatchUpMonthSums() {
     // months not stored yet (both totals 0) are stored, and a month whose
     // stored figures disagree with MOVE.DAT (a run cut off between its
     // files, a disk that took part of a record) is stored anew.
-    const std::vector<uint8_t> sums = ReadCategorySums();
     const size_t whole = sums.size() / kObjectSumRecordSize * kObjectSumRecordSize;
     if (whole != sums.size()) {
       BeginCriticalWrite();

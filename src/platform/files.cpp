@@ -21,20 +21,9 @@
 #include <cstring>
 #include <ctime>
 
-namespace {
+#include "platform/dos_results.h"
 
-constexpr int kNoSuchFile = 2;
-constexpr int kNoSuchPath = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kBadDrive = 15;
-constexpr int kReadError = 100;
-constexpr int kWriteError = 101;
-constexpr int kNotAssigned = 102;
-constexpr int kNotOpen = 103;
-constexpr int kNotOpenForInput = 104;
-constexpr int kNotOpenForOutput = 105;
-constexpr int kWriteProtected = 150;
-constexpr int kNotReady = 152;
+namespace {
 
 int gIOResult = 0;
 std::string gBooks;
@@ -323,13 +312,13 @@ int DosErrorOf(int linuxErrno, bool writing) {
     case ENAMETOOLONG:
     case ELOOP: return kNoSuchPath;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EEXIST:
     case ETXTBSY: return kAccessDenied;
-    case EBADF: return 6;
+    case EBADF: return kBadHandle;
     case EROFS: return kWriteProtected;
     case ENXIO:
     case ENODEV:
@@ -531,7 +520,7 @@ void Rename(DosFile& f, std::string_view newDosName) {
   if (from.code) return Fail(from.code);
   if (to.code) return Fail(to.code);
   if (!from.exists) return Fail(kNoSuchFile);
-  if (RealPath(from.dir) != RealPath(to.dir)) return Fail(17);  // not the same drive
+  if (RealPath(from.dir) != RealPath(to.dir)) return Fail(kNotSameDevice);
   if (to.exists && RealPath(to.path) != RealPath(from.path)) return Fail(kAccessDenied);
   if (DiskRename(from.path, to.path) != 0) return FailErrno(true);
   SyncDirectory(from.dir);

@@ -9,6 +9,7 @@
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/file_exists.h"
@@ -17,8 +18,6 @@
 #include "screen/message_box.h"
 
 namespace {
-
-constexpr int kReadError = 100;  // also a file that ends early
 
 constexpr std::string_view kChangeCompleted = ".תעכ המלשוה איה .עצמאב העטקנ הנורחאה הלועפה"_cp;
 constexpr std::string_view kMonthSumsRecounted = ".MOVE.DAT תועונתה ץבוקמ שדחמ ורפסנ םישדוחה ימוכיס"_cp;
@@ -78,7 +77,7 @@ bool FileMissing(std::string_view name) {
   uint8_t day = 0;
   const bool stamped = GetFileStamp(name, year, month, day);
   const int code = IOResult();
-  return !stamped && code == 2;
+  return !stamped && code == kNoSuchFile;
 }
 
 bool TodayFitsMonthTable() {
@@ -117,16 +116,22 @@ void RecoverInterruptedChanges() {
   const JournalRecovery books = RecoverJournal("");
   if (books.completed) NoteRepair(kChangeCompleted);
   ReportIOError(books.code, 10, 10, 1);
+  // Copies written beside the files they were to replace, whose change
+  // never got as far as its journal: never in place, they go.
+  const auto removeCopies = [](std::string_view prefix) {
+    for (std::string_view name : {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT", "REMAINDER.DAT", "START.EXE", "ZORVIK.EXE",
+                                  "HELP.DOC", "AUTOEXEC.BAT"})
+      RemoveQuietly(NewCopyName(std::string(prefix) + std::string(name)));
+  };
+  if (!books.found || books.completed) removeCopies("");
   // A backup cut short is completed from the books on a diskette still in
   // its drive (a drive not ready is left for the next backup).
   for (const char* drive : {"A:", "B:"}) {
     if (DiskFree(static_cast<uint8_t>(drive[0] - 'A' + 1)) < 0) continue;
     const JournalRecovery diskette = RecoverJournal(drive);
     if (diskette.completed) NoteRepair(kChangeCompleted);
+    if (!diskette.found || diskette.completed) removeCopies(drive);
   }
-  // Copies a restore wrote before its journal: never in place.
-  if (!books.found || books.completed)
-    for (std::string_view name : {kMoveFile, kCategoryFile, kIndexFile, kBalanceFile}) RemoveQuietly(NewCopyName(name));
   if (FileBytes(kIndexFile) == 0) {
     CreateIndexFile();
     NoteRepair(kEmptyIndexFile);

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 
 namespace {
 
-constexpr int kNoSuchFile = 2;
-constexpr int kReadError = 100;
-constexpr int kWriteError = 101;
 constexpr std::string_view kMagic = "ZVJ1";
 constexpr uint16_t kCopyBlock = 15360;
 

@@ -16,6 +16,7 @@
 // ZORVIK_CRASH_SPLITS=n adds a torn variant at every n-th byte of each write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -241,14 +242,14 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
   unstored.storedMonths = 0;
   BooksSpec noBalance = Books();
   noBalance.balance = false;
-  BooksSpec partlyStored = Books();
-  partlyStored.storedMonths = 3;
+  BooksSpec empty = unstored;  // no transaction yet: nothing stored either
+  empty.balance = false;
   const std::vector<CrashOperation> ops = {
       {"save new", Books(), false, nullptr, "", [] {
          MoveRecord r = Entry(5, -12.5);
          SaveTransaction(r, kNewTransaction);
        }},
-      {"first save", noBalance, false,
+      {"first save", empty, false,
        [](FolderImage& f) {
          f.erase("MOVE.DAT");
          f.erase("OBJTINDEX.DAT");
@@ -263,7 +264,21 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
          MoveRecord r = Entry(9, -77.25);
          SaveTransaction(r, 50);  // saved after the balance was entered
        }},
-      {"store month sums", partlyStored, false, nullptr, "", [] { StoreMonthSums(4); }},
+      {"store month sums", Books(), false,
+       [](FolderImage& f) {
+         // Month 4 not stored yet.
+         std::string& index = f["INDEX.DAT"];
+         std::fill(index.begin() + 4 * kIndexRecordSize + 9, index.begin() + 5 * kIndexRecordSize, '\0');
+         std::string& sums = f["OBJECTSUM.DAT"];
+         std::fill(sums.begin() + 4 * kObjectSumRecordSize, sums.begin() + 5 * kObjectSumRecordSize, '\0');
+       },
+       "",
+       [] {
+         LoadCategoryNames();
+         LoadIndexFile();
+         StoreMonthSums(4);
+       },
+       false},
       {"start-up catch-up", unstored, false, nullptr, kStartAndLeave, [] { RunZorvik(); }, false},
       {"data refresh", Books(), false, nullptr, "", [] { RefreshData(); }},
       {"balance entry", Books(), false, nullptr, "", [] {

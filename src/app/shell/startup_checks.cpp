@@ -123,14 +123,14 @@ void RecoverInterruptedChanges() {
                                   "HELP.DOC", "AUTOEXEC.BAT"})
       RemoveQuietly(NewCopyName(std::string(prefix) + std::string(name)));
   };
-  if (!books.found || books.completed) removeCopies("");
+  if (books.code == 0) removeCopies("");
   // A backup cut short is completed from the books on a diskette still in
   // its drive (a drive not ready is left for the next backup).
   for (const char* drive : {"A:", "B:"}) {
     if (DiskFree(static_cast<uint8_t>(drive[0] - 'A' + 1)) < 0) continue;
     const JournalRecovery diskette = RecoverJournal(drive);
     if (diskette.completed) NoteRepair(kChangeCompleted);
-    if (!diskette.found || diskette.completed) removeCopies(drive);
+    if (diskette.code == 0) removeCopies(drive);
   }
   if (FileBytes(kIndexFile) == 0) {
     CreateIndexFile();

@@ -317,6 +317,7 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
     Exercise(op);
     if (HasFailure()) break;
   }
+  if (HasFailure()) return;
   std::printf("[ crash    ] %d operations: %d crash points, %d images (%d torn writes), %d distinct images started "
               "again, nothing lost\n",
               gTotals.operations, gTotals.counts.points, gTotals.counts.variants, gTotals.counts.torn, gTotals.images);

@@ -109,12 +109,12 @@ void BackupData() {
   for (std::string_view name : kBackedUpFiles) {
     const std::string target = prefix + std::string(name);
     if (ProbeFile(name) == kNoSuchFile) {
-      removals.push_back({JournalOp::Remove, target});
+      removals.push_back(RemoveEntry(target));
       continue;
     }
     copies.push_back({std::string(name), target});
     sizes.push_back(FileSizeInBytes(name));
-    entries.push_back({JournalOp::Copy, std::string(name), target});
+    entries.push_back(CopyEntry(name, target));
   }
   // When the diskette has room for the new copies beside the old ones,
   // they are all written first and put in place together: a backup that
@@ -129,7 +129,7 @@ void BackupData() {
   if (free >= needed) {
     code = StageCopies(copies, noRoomFor);
     if (!code)
-      for (JournalEntry& entry : entries) entry = {JournalOp::Replace, TemporaryCopyName(entry.target), entry.target};
+      for (JournalEntry& entry : entries) entry = ReplaceEntry(TemporaryCopyName(entry.target), entry.target);
   } else {
     code = CheckRoom(copies, sizes, noRoomFor);
   }

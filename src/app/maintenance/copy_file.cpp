@@ -32,13 +32,6 @@ char DriveLetterOf(std::string_view name) { return HasDrive(name) ? Upper(name[0
 
 std::string_view BareName(std::string_view name) { return HasDrive(name) ? name.substr(2) : name; }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 // The free bytes of a drive, or the code of why they cannot be read.
 int64_t FreeBytes(char drive, int& code) {
   code = 0;
@@ -238,7 +231,7 @@ bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
   // next start.
   std::vector<JournalEntry> entries;
   for (const std::string& target : targets)
-    entries.push_back({JournalOp::Replace, TemporaryCopyName(target), target});
+    entries.push_back(ReplaceEntry(TemporaryCopyName(target), target));
   const char drive = DriveLetterOf(targets[0]);
   const std::string prefix = drive == 'A' || drive == 'B' ? std::string(1, drive) + ":" : std::string();
   const JournalResult placed = CommitJournal(prefix, entries, true);

@@ -30,8 +30,7 @@ bool BalanceEntry(Change change, JournalEntry& entry) {
     RemainderRecord r = DecodeRemainderRecord(bytes.data());
     if (change(r)) {
       EncodeRemainderRecord(r, bytes.data());
-      entry = JournalEntry{JournalOp::Write, std::string(kBalanceFile)};
-      entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      entry = WriteEntry(kBalanceFile, 0, bytes.data(), bytes.size(), false);
       write = true;
     }
   } else if (f.fd >= 0) {
@@ -63,10 +62,8 @@ void WriteBalance(const RemainderRecord& balance) {
   BeginStoreOperation();
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   EncodeRemainderRecord(balance, bytes.data());
-  JournalEntry entry{JournalOp::Write, std::string(kBalanceFile)};
-  entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  entry.cut = true;  // one record, whatever a cut first entry left
-  SetIOResult(CommitJournal("", {entry}, false).code);
+  // One record, whatever a cut first entry left.
+  SetIOResult(CommitJournal("", {WriteEntry(kBalanceFile, 0, bytes.data(), bytes.size(), true)}, false).code);
   EndStoreOperation();
 }
 

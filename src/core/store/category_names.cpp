@@ -44,10 +44,7 @@ void CreateCategoryFile() {
   for (int n = 0; n < kCategoryNameCount; ++n) EncodeObjectName(BlankCategoryName(), bytes.data() + n * kObjectNameSize);
   // Through the journal: a creation cut short leaves no OBJECT.LST, or a
   // whole one.
-  JournalEntry entry{JournalOp::Write, std::string(kCategoryFile)};
-  entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  entry.cut = true;
-  SetIOResult(CommitJournal("", {entry}, false).code);
+  SetIOResult(CommitJournal("", {WriteEntry(kCategoryFile, 0, bytes.data(), bytes.size(), true)}, false).code);
   EndStoreOperation();
 }
 
@@ -60,9 +57,7 @@ bool SaveCategoryName(int n, const ObjectName& name) {
   // The name is written through the journal, and only into an OBJECT.LST
   // that is there (a missing one is created at start-up).
   if (DataFileExists(kCategoryFile)) {
-    JournalEntry entry{JournalOp::Write, std::string(kCategoryFile)};
-    entry.offset = n * kObjectNameSize;
-    entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const JournalEntry entry = WriteEntry(kCategoryFile, n * kObjectNameSize, bytes.data(), bytes.size(), false);
     SetIOResult(CommitJournal("", {entry}, false).code);
   } else {
     SetIOResult(2);

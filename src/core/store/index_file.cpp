@@ -45,10 +45,7 @@ void CreateIndexFile() {
   for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
   // Through the journal: a creation cut short leaves no INDEX.DAT, or a
   // whole one.
-  JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
-  entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  entry.cut = true;
-  SetIOResult(CommitJournal("", {entry}, false).code);
+  SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, bytes.data(), bytes.size(), true)}, false).code);
   EndStoreOperation();
 }
 
@@ -122,9 +119,7 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
   CloseFile(f);
   if (writable) {
     // Through the journal: the record is never left half written.
-    JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
-    entry.offset = m * kIndexRecordSize;
-    entry.bytes.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const JournalEntry entry = WriteEntry(kIndexFile, m * kIndexRecordSize, bytes.data(), bytes.size(), false);
     SetIOResult(CommitJournal("", {entry}, false).code);
   }
   EndCriticalWrite();

@@ -138,7 +138,7 @@ int ApplyCopy(const JournalEntry& e) {
   // No room for the new copy beside the old one: the old one goes first.
   const int64_t free = DiskFree(DriveNumber(e.target));
   if (free >= 0 && size > free && Probe(e.target) == 0) {
-    ApplyRemove({JournalOp::Remove, e.target});
+    ApplyRemove(RemoveEntry(e.target));
   }
   DosFile out;
   Assign(out, temporary);
@@ -161,10 +161,10 @@ int ApplyCopy(const JournalEntry& e) {
   Close(source);
   IOResult();
   if (code) {
-    ApplyRemove({JournalOp::Remove, temporary});
+    ApplyRemove(RemoveEntry(temporary));
     return code;
   }
-  return ApplyReplace({JournalOp::Replace, temporary, e.target});
+  return ApplyReplace(ReplaceEntry(temporary, e.target));
 }
 
 int ApplyEntry(const JournalEntry& e) {
@@ -218,10 +218,41 @@ bool ReadJournal(std::string_view drivePrefix, std::string& bytes, int& code) {
 JournalRecovery RecoverPending(std::string_view drivePrefix);
 
 int RemoveJournal(std::string_view drivePrefix) {
-  return ApplyRemove({JournalOp::Remove, JournalName(drivePrefix)});
+  return ApplyRemove(RemoveEntry(JournalName(drivePrefix)));
 }
 
 }  // namespace
+
+JournalEntry WriteEntry(std::string_view file, int32_t offset, const void* bytes, size_t size, bool cut) {
+  JournalEntry e;
+  e.op = JournalOp::Write;
+  e.name = std::string(file);
+  e.offset = offset;
+  e.cut = cut;
+  e.bytes.assign(static_cast<const char*>(bytes), size);
+  return e;
+}
+
+JournalEntry ReplaceEntry(std::string_view newFile, std::string_view target) {
+  JournalEntry e;
+  e.op = JournalOp::Replace;
+  e.name = std::string(newFile);
+  e.target = std::string(target);
+  return e;
+}
+
+JournalEntry CopyEntry(std::string_view source, std::string_view target) {
+  JournalEntry e = ReplaceEntry(source, target);
+  e.op = JournalOp::Copy;
+  return e;
+}
+
+JournalEntry RemoveEntry(std::string_view file) {
+  JournalEntry e;
+  e.op = JournalOp::Remove;
+  e.name = std::string(file);
+  return e;
+}
 
 std::string NewCopyName(std::string_view target) {
   const size_t start = HasDrive(target) ? 2 : 0;

@@ -42,6 +42,12 @@ struct JournalEntry {
   std::string bytes;   // Write
 };
 
+// The entries, made whole.
+JournalEntry WriteEntry(std::string_view file, int32_t offset, const void* bytes, size_t size, bool cut);
+JournalEntry ReplaceEntry(std::string_view newFile, std::string_view target);
+JournalEntry CopyEntry(std::string_view source, std::string_view target);
+JournalEntry RemoveEntry(std::string_view file);
+
 struct JournalResult {
   int code = 0;             // 0, or the DOS code of the first step that failed
   int done = 0;             // entries carried out whole, from the first

@@ -181,9 +181,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
     const int code = IOResult();
     SetIOResult(code != 0 ? code : pending);
     if (got == 1 && (year[0] != indexBytes[0] || year[1] != indexBytes[1])) {
-      JournalEntry entry{JournalOp::Write, std::string(kIndexFile)};
-      entry.bytes.assign(reinterpret_cast<const char*>(indexBytes.data()), kIndexRecordSize);
-      SetIOResult(CommitJournal("", {entry}, false).code);
+      SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, indexBytes.data(), kIndexRecordSize, false)}, false).code);
     }
   }
   if (index.fd >= 0) {

@@ -63,18 +63,6 @@ int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& 
   return n;
 }
 
-namespace {
-
-JournalEntry WriteEntry(std::string_view file, int32_t offset, const uint8_t* bytes, size_t size, bool cut) {
-  JournalEntry e{JournalOp::Write, std::string(file)};
-  e.offset = offset;
-  e.bytes.assign(reinterpret_cast<const char*>(bytes), size);
-  e.cut = cut;
-  return e;
-}
-
-}  // namespace
-
 SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
   BeginStoreOperation();
   BeginCriticalWrite();

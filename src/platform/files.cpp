@@ -535,7 +535,7 @@ void ReplaceFile(DosFile& f, std::string_view targetDosName) {
   if (from.code) return Fail(from.code);
   if (to.code) return Fail(to.code);
   if (!from.exists) return Fail(kNoSuchFile);
-  if (RealPath(from.dir) != RealPath(to.dir)) return Fail(17);  // not the same drive
+  if (RealPath(from.dir) != RealPath(to.dir)) return Fail(kNotSameDevice);
   // The new file takes the name asked for; an old one under the same name
   // in another case (from a DOS disk) goes once the new one is in place
   // (until then the exact name is the one found).

@@ -205,8 +205,12 @@ TEST_F(NothingLostTest, Case6EmptyFilesFromCutCreationsAreMadeAfresh) {
     WriteFileBytes(c.file, "");
     const std::string first = StartAgain();
     EXPECT_NE(first.find(c.text()), std::string::npos);
-    if (std::string(c.file) == "INDEX.DAT") EXPECT_EQ(ReadFileBytes("INDEX.DAT").size(), 5543u);
-    if (std::string(c.file) == "OBJECT.LST") EXPECT_EQ(ReadFileBytes("OBJECT.LST").size(), 1111u);
+    if (std::string(c.file) == "INDEX.DAT") {
+      EXPECT_EQ(ReadFileBytes("INDEX.DAT").size(), 5543u);
+    }
+    if (std::string(c.file) == "OBJECT.LST") {
+      EXPECT_EQ(ReadFileBytes("OBJECT.LST").size(), 1111u);
+    }
     if (std::string(c.file) == "REMAINDER.DAT") {
       EXPECT_FALSE(FileExistsHere("REMAINDER.DAT"));
       // Saves no longer fail on it.

@@ -77,20 +77,6 @@ void ShowNoRoom(std::string_view target) {
   ReadWholeKey();
 }
 
-int64_t FileSizeInBytes(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  int64_t size = 0;
-  if (IOResult() == 0) {
-    size = FileSize(f);
-    Close(f);
-  }
-  IOResult();
-  return size;
-}
-
 std::string NoRoomText(std::string_view target) {
   std::string text(BareName(target));
   text += kNoRoomStart;
@@ -123,28 +109,6 @@ int CheckRoom(std::span<const FileCopy> copies, std::span<const int64_t> sizes, 
 }
 
 std::string TemporaryCopyName(std::string_view target) { return NewCopyName(target); }
-
-int ProbeFile(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  const int code = IOResult();
-  if (code == 0) {
-    Close(f);
-    IOResult();
-  }
-  return code;
-}
-
-int RemoveFile(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Erase(f);
-  const int code = IOResult();
-  return code == kNoSuchFile ? 0 : code;
-}
 
 int ReplaceWithNewFiles(std::span<const std::string> targets) {
   // Each new file takes its target's place in one step (a rename over it):

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/store/store_files.h"  // ProbeFile, RemoveFile, FileSizeInBytes
+
 // Bytes moved by one read and one write.
 inline constexpr uint16_t kCopyBufferSize = 15360;
 // File names handed to the utilities are cut to this many characters.
@@ -71,17 +73,6 @@ std::string TemporaryCopyName(std::string_view target);
 // year in four digits). A failure (for instance error 2, no such file) is
 // reported through ReportIOError.
 void SetFileDate(std::string_view name, uint16_t year, uint8_t month, uint8_t day);
-
-// 0 when the file can be opened, otherwise the DOS code (2: no such file).
-// Leaves no I/O result pending.
-int ProbeFile(std::string_view name);
-
-// Removes a file if it is there; leaves no I/O result pending. Returns 0,
-// or the code of a failure other than "no such file".
-int RemoveFile(std::string_view name);
-
-// The size of a file in bytes; 0 when it is not there.
-int64_t FileSizeInBytes(std::string_view name);
 
 // Shows the message about missing room for `target` until a key.
 void ShowNoRoom(std::string_view target);

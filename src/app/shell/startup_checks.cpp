@@ -6,6 +6,7 @@
 #include "core/store/journal.h"
 #include "core/store/month_sums.h"
 #include "core/store/records.h"
+#include "core/store/store_files.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
@@ -34,31 +35,6 @@ std::string_view gRepairText;
 void NoteRepair(std::string_view text) {
   ++gRepairs;
   gRepairText = text;
-}
-
-// The size in bytes of a file that is there; -1 when it is not there or
-// cannot be opened (left to the operations that use it to report).
-int32_t FileBytes(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  int32_t size = -1;
-  if (IOResult() == 0) {
-    size = FileSize(f);
-    Close(f);
-  }
-  IOResult();
-  return size;
-}
-
-// Removes a file, if it is there, and keeps no result.
-void RemoveQuietly(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Erase(f);
-  IOResult();
 }
 
 // Shows a message until a key is pressed, and takes the key.
@@ -121,7 +97,7 @@ void RecoverInterruptedChanges() {
   const auto removeCopies = [](std::string_view prefix) {
     for (std::string_view name : {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT", "REMAINDER.DAT", "START.EXE", "ZORVIK.EXE",
                                   "HELP.DOC", "AUTOEXEC.BAT"})
-      RemoveQuietly(NewCopyName(std::string(prefix) + std::string(name)));
+      RemoveFile(NewCopyName(std::string(prefix) + std::string(name)));
   };
   if (books.code == 0) removeCopies("");
   // A backup cut short is completed from the books on a diskette still in
@@ -132,18 +108,29 @@ void RecoverInterruptedChanges() {
     if (diskette.completed) NoteRepair(kChangeCompleted);
     if (diskette.code == 0) removeCopies(drive);
   }
-  if (FileBytes(kIndexFile) == 0) {
+  // Empty, as a creation cut short leaves it: never a file that holds
+  // data, nor one that cannot be opened.
+  const auto empty = [](std::string_view name) {
+    IOResult();
+    DosFile f;
+    Assign(f, name);
+    Reset(f, 1);
+    if (IOResult() != 0) return false;
+    const int32_t size = FileSize(f);
+    const bool sized = IOResult() == 0;
+    Close(f);
+    IOResult();
+    return sized && size == 0;
+  };
+  if (empty(kIndexFile)) {
     CreateIndexFile();
     NoteRepair(kEmptyIndexFile);
   }
-  if (FileBytes(kCategoryFile) == 0) {
+  if (empty(kCategoryFile)) {
     CreateCategoryFile();
     NoteRepair(kEmptyCategoryFile);
   }
-  if (FileBytes(kBalanceFile) == 0) {
-    RemoveQuietly(kBalanceFile);
-    if (FileBytes(kBalanceFile) < 0) NoteRepair(kEmptyBalanceFile);
-  }
+  if (empty(kBalanceFile) && RemoveFile(kBalanceFile) == 0) NoteRepair(kEmptyBalanceFile);
 }
 
 void RepairTransactionFiles() {

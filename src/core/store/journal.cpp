@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/store/store_files.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
@@ -45,19 +46,6 @@ void PutText(std::string& out, std::string_view text) {
   out += text.substr(0, 255);
 }
 
-// Whether a file is there: 0 yes, 2 no, or the code of why it cannot be
-// told. Leaves no result pending.
-int Probe(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  const int code = IOResult();
-  if (code == 0) Close(f);
-  IOResult();
-  return code;
-}
-
 // Writes `size` bytes in blocks; 0 or the code of the failure.
 int WriteAll(DosFile& f, const char* data, size_t size) {
   size_t put = 0;
@@ -97,7 +85,7 @@ int ApplyWrite(const JournalEntry& e) {
 }
 
 int ApplyReplace(const JournalEntry& e) {
-  const int there = Probe(e.name);
+  const int there = ProbeFile(e.name);
   if (there == kNoSuchFile) return 0;  // already in place
   if (there) return there;
   IOResult();
@@ -137,7 +125,7 @@ int ApplyCopy(const JournalEntry& e) {
   const std::string temporary = NewCopyName(e.target);
   // No room for the new copy beside the old one: the old one goes first.
   const int64_t free = DiskFree(DriveNumber(e.target));
-  if (free >= 0 && size > free && Probe(e.target) == 0) {
+  if (free >= 0 && size > free && ProbeFile(e.target) == 0) {
     ApplyRemove(RemoveEntry(e.target));
   }
   DosFile out;
@@ -336,7 +324,7 @@ int ClearJournal(std::string_view drivePrefix) {
   return code;
 }
 
-bool JournalPending(std::string_view drivePrefix) { return Probe(JournalName(drivePrefix)) == 0; }
+bool JournalPending(std::string_view drivePrefix) { return ProbeFile(JournalName(drivePrefix)) == 0; }
 
 JournalRecovery RecoverJournal(std::string_view drivePrefix) {
   const int pending = IOResult();

@@ -18,6 +18,42 @@ bool DataFileExists(std::string_view name) {
   return true;
 }
 
+int ProbeFile(std::string_view name) {
+  IOResult();
+  DosFile f;
+  Assign(f, name);
+  Reset(f, 1);
+  const int code = IOResult();
+  if (code == 0) {
+    Close(f);
+    IOResult();
+  }
+  return code;
+}
+
+int RemoveFile(std::string_view name) {
+  IOResult();
+  DosFile f;
+  Assign(f, name);
+  Erase(f);
+  const int code = IOResult();
+  return code == kNoSuchFile ? 0 : code;
+}
+
+int64_t FileSizeInBytes(std::string_view name) {
+  IOResult();
+  DosFile f;
+  Assign(f, name);
+  Reset(f, 1);
+  int64_t size = 0;
+  if (IOResult() == 0) {
+    size = FileSize(f);
+    Close(f);
+  }
+  IOResult();
+  return size;
+}
+
 bool SeekTo(DosFile& f, int32_t record) {
   if (f.fd < 0) return false;
   Seek(f, record);

@@ -19,6 +19,14 @@
 // of the same operation stays pending.
 bool DataFileExists(std::string_view name);
 
+// A file looked at, removed or measured by name, leaving no I/O result
+// pending: 0 when it can be opened, otherwise the DOS code (2: no such
+// file); 0 when it is gone or was never there, otherwise the code of the
+// failure; its size in bytes, 0 when it cannot be opened.
+int ProbeFile(std::string_view name);
+int RemoveFile(std::string_view name);
+int64_t FileSizeInBytes(std::string_view name);
+
 // Moves to a record. True only when the file now stands there: after a
 // failed seek nothing may be read or written, or it would land on another
 // record.

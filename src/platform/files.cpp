@@ -160,6 +160,37 @@ void SyncDirectory(const std::string& dir) {
 
 uint16_t RecordSize(uint16_t size) { return size == 0 ? 1 : size; }
 
+// Text input is read a buffer at a time, as the lines are asked for; a line
+// longer than a string holds comes in parts. So a text file is never read
+// further than the lines taken from it, whatever its size.
+constexpr size_t kTextBufferSize = 10000;
+constexpr size_t kMaxTextLine = 255;
+
+// Reads the next buffer of a text file behind its unread bytes. False when
+// nothing more came: the end of the file, a Ctrl-Z (which ends the text),
+// or a read error (set as the result).
+bool FillText(DosFile& f) {
+  if (f.textEof || f.fd < 0) return false;
+  f.textBuffer.erase(0, f.textPos);
+  f.textPos = 0;
+  char buf[kTextBufferSize];
+  ssize_t k;
+  do k = read(f.fd, buf, sizeof buf);
+  while (k < 0 && errno == EINTR);
+  if (k <= 0) {
+    f.textEof = true;
+    if (k < 0) FailErrno(false);
+    return false;
+  }
+  size_t n = static_cast<size_t>(k);
+  if (const void* z = std::memchr(buf, 0x1A, n)) {
+    n = static_cast<size_t>(static_cast<const char*>(z) - buf);
+    f.textEof = true;
+  }
+  f.textBuffer.append(buf, n);
+  return n > 0;
+}
+
 bool CheckOpen(DosFile& f) {
   if (f.fd < 0) {
     Fail(f.dosName.empty() ? kNotAssigned : kNotOpen);
@@ -208,20 +239,44 @@ int WriteFully(int fd, const void* buffer, size_t n) {
   return 0;
 }
 
-// A descriptor that turned out to be a directory's is closed and refused
-// (access denied); -1 then, else the descriptor.
-int RefuseDirectory(int fd) {
+// Every open: never waiting (a FIFO would block the program for good) and
+// never taking a terminal. Opens that can write add O_NOFOLLOW: nothing is
+// ever written through a symbolic link.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Only plain files are data: a descriptor of a directory, a FIFO, a device
+// or a socket is closed and refused (access denied); -1 then, else the
+// descriptor, back to blocking reads and writes.
+int RefuseSpecial(int fd) {
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     Fail(kAccessDenied);
     return -1;
   }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
+// The code for an open that failed: a name that is a symbolic link, where
+// an open that can write will not follow it, is access denied.
+void FailOpen(bool writing) {
+  if (errno == ELOOP) return Fail(kAccessDenied);
+  FailErrno(writing);
+}
+
+// Whether an existing name is a symbolic link or a special file, which an
+// open that writes refuses before it touches anything (a truncation
+// included).
+bool NotPlainFile(const Resolved& r) {
+  struct stat st;
+  return r.exists && lstat(r.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // Opens the file for a Reset: read-write, or read only when writing is
-// not allowed. -1 with the pending result set on failure.
+// not allowed. A symbolic link is opened read only (it is followed for
+// reading, never for writing). -1 with the pending result set on failure.
 int OpenExisting(const Resolved& r, bool readOnly) {
   if (r.code != 0) {
     Fail(r.code);
@@ -229,17 +284,22 @@ int OpenExisting(const Resolved& r, bool readOnly) {
   }
   int fd = -1;
   if (!readOnly) {
-    fd = open(r.path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-      fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = open(r.path.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags);
+    const bool link = fd < 0 && errno == ELOOP;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || link))
+      fd = open(r.path.c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0 && link) {  // a link that leads nowhere readable
+      Fail(kAccessDenied);
+      return -1;
+    }
   } else {
-    fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = open(r.path.c_str(), O_RDONLY | kOpenFlags);
   }
   if (fd < 0) {
     FailErrno(false);
     return -1;
   }
-  return RefuseDirectory(fd);
+  return RefuseSpecial(fd);
 }
 
 // Creates or truncates. -1 with the pending result set on failure.
@@ -248,13 +308,17 @@ int OpenCreate(const Resolved& r, int accessFlags, bool& created) {
     Fail(r.code);
     return -1;
   }
-  created = !r.exists;
-  int fd = open(r.path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    FailErrno(true);
+  if (NotPlainFile(r)) {
+    Fail(kAccessDenied);
     return -1;
   }
-  return RefuseDirectory(fd);
+  created = !r.exists;
+  int fd = open(r.path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_NOFOLLOW | kOpenFlags, 0644);
+  if (fd < 0) {
+    FailOpen(true);
+    return -1;
+  }
+  return RefuseSpecial(fd);
 }
 
 void ResetFileState(DosFile& f) {
@@ -540,6 +604,7 @@ void Rename(DosFile& f, std::string_view newDosName) {
   if (from.code) return Fail(from.code);
   if (to.code) return Fail(to.code);
   if (!from.exists) return Fail(kNoSuchFile);
+  if (NotPlainFile(from) || NotPlainFile(to)) return Fail(kAccessDenied);
   if (RealPath(from.dir) != RealPath(to.dir)) return Fail(kNotSameDevice);
   if (to.exists && RealPath(to.path) != RealPath(from.path)) return Fail(kAccessDenied);
   if (rename(from.path.c_str(), to.path.c_str()) != 0) return FailErrno(true);
@@ -553,25 +618,8 @@ void ResetText(DosFile& f) {
   if (!BeginOpen(f, true, 1, false)) return;
   Resolved r;
   if (!ResolveExisting(f.dosName, r)) return;
-  int fd = OpenExisting(r, true);
-  if (fd < 0) return;
-  // Text files are small (help text, batch files): read at once.
-  char buf[8192];
-  for (;;) {
-    ssize_t k = read(fd, buf, sizeof buf);
-    if (k < 0 && errno == EINTR) continue;
-    if (k < 0) {
-      int err = errno;
-      close(fd);
-      f.textBuffer.clear();
-      return Fail(DosErrorOf(err, false));
-    }
-    if (k == 0) break;
-    f.textBuffer.append(buf, static_cast<size_t>(k));
-  }
-  size_t ctrlZ = f.textBuffer.find('\x1A');
-  if (ctrlZ != std::string::npos) f.textBuffer.resize(ctrlZ);
-  f.fd = fd;
+  // Read as the lines are asked for, a buffer at a time.
+  f.fd = OpenExisting(r, true);
 }
 
 void RewriteText(DosFile& f) {
@@ -590,8 +638,11 @@ void AppendText(DosFile& f) {
   if (!BeginOpen(f, true, 1, true)) return;
   Resolved r;
   if (!ResolveExisting(f.dosName, r)) return;
-  int fd = open(r.path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return FailErrno(true);
+  if (NotPlainFile(r)) return Fail(kAccessDenied);
+  int fd = open(r.path.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags);
+  if (fd < 0) return FailOpen(true);
+  fd = RefuseSpecial(fd);
+  if (fd < 0) return;
   // A Ctrl-Z that ends the old text is dropped, so the new lines follow it.
   off_t end = lseek(fd, 0, SEEK_END);
   if (end > 0) {
@@ -614,26 +665,36 @@ bool ReadLine(DosFile& f, std::string& line) {
   }
   if (Step(FileStep::Read, f.dosName, false)) return false;
   const std::string& b = f.textBuffer;
-  if (f.textPos >= b.size()) {
-    f.textEof = true;
-    return false;
+  for (;;) {
+    const size_t end = b.find_first_of("\r\n", f.textPos);
+    if (end != std::string::npos && end - f.textPos <= kMaxTextLine) {
+      line = b.substr(f.textPos, end - f.textPos);
+      f.textPos = end + 1;
+      if (b[end] == '\r') {  // CR LF is one line end, even across buffers
+        if (f.textPos >= b.size()) FillText(f);
+        if (f.textPos < b.size() && b[f.textPos] == '\n') ++f.textPos;
+      }
+      return true;
+    }
+    if (b.size() - f.textPos > kMaxTextLine) {  // a longer line comes in parts
+      line = b.substr(f.textPos, kMaxTextLine);
+      f.textPos += kMaxTextLine;
+      return true;
+    }
+    if (!FillText(f)) break;
   }
-  size_t end = b.find_first_of("\r\n", f.textPos);
-  if (end == std::string::npos) {
-    line = b.substr(f.textPos);
-    f.textPos = b.size();
-    return true;
-  }
-  line = b.substr(f.textPos, end - f.textPos);
-  f.textPos = end + 1;
-  if (b[end] == '\r' && f.textPos < b.size() && b[f.textPos] == '\n') ++f.textPos;
+  if (f.textPos >= b.size()) return false;
+  line = b.substr(f.textPos);  // the last line, without its end
+  f.textPos = b.size();
   return true;
 }
 
 bool EofText(DosFile& f) {
   if (!CheckOpen(f)) return true;
   if (f.textOutput) return true;
-  return f.textPos >= f.textBuffer.size();
+  while (f.textPos >= f.textBuffer.size())
+    if (!FillText(f)) return true;
+  return false;
 }
 
 void WriteText(DosFile& f, std::string_view bytes) {
@@ -679,6 +740,10 @@ bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_
   }
   Resolved r;
   if (!ResolveExisting(dosName, r)) return false;
+  if (NotPlainFile(r)) {  // never through a link
+    Fail(kAccessDenied);
+    return false;
+  }
   // Noon of that day, local time: clear of any daylight-saving edge.
   std::tm local{};
   local.tm_year = year - 1900;

@@ -10,6 +10,7 @@
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
+#include "core/store/books_lock.h"
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
@@ -92,10 +93,13 @@ void BackupData() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);
   if (!AskForDiskette(drive, Prompt(kBackupPromptStart, drive), kDriveNotReady, 3, true)) return;
+  BeginBooksChange();
 
   // Without transactions there is nothing to back up: the diskette, which
   // may hold the only copy of them, is left alone.
   if (ProbeFile(kBackedUpFiles[0]) == kNoSuchFile) {
+    EndBooksChange();
+    UnlockDrive(drive);
     MessageBox(10, kSingleFrame, 3, 1, kNoMovesToBackUp);
     return;
   }
@@ -135,6 +139,8 @@ void BackupData() {
   }
   entries.insert(entries.end(), removals.begin(), removals.end());
   if (code || !noRoomFor.empty()) {
+    EndBooksChange();
+    UnlockDrive(drive);
     if (!noRoomFor.empty()) ShowNoRoom(noRoomFor);
     ReportIOError(code, 10, 10, 1);
     MessageBox(10, kSingleFrame, 3, 1, kBackupNotDone);
@@ -165,6 +171,8 @@ void BackupData() {
     ReportIOError(code, 10, 10, 1);
     MessageBox(10, kSingleFrame, 3, 1, result.touched ? kBackupIncomplete : kBackupNotDone);
   }
+  EndBooksChange();
+  UnlockDrive(drive);
   ReportIOError(IOResult(), 10, 10, 1);
 }
 
@@ -177,13 +185,18 @@ void RestoreData() {
     if (!AskForDiskette(drive, prompt, kDriveNotReady, 2, false)) return;
     // A backup cut short on this diskette is no backup to restore.
     if (JournalPending(prefix)) {
+      UnlockDrive(drive);
       MessageBox(10, kSingleFrame, 3, 1, kDisketteIncomplete);
       continue;
     }
     if (FileExists(prefix + std::string(kBackedUpFiles[0]))) break;
+    UnlockDrive(drive);
     MessageBox(10, kSingleFrame, 3, 1, kNotBackupDiskette);
   }
-  if (!Confirmed(kSecondWarning)) return;
+  if (!Confirmed(kSecondWarning)) {
+    UnlockDrive(drive);
+    return;
+  }
 
   std::vector<FileCopy> copies;
   for (std::string_view name : kBackedUpFiles) {
@@ -192,11 +205,16 @@ void RestoreData() {
     copies.push_back({source, std::string(name)});
   }
   // The restored files and the data derived from them go together: a
-  // termination signal waits until both are done.
+  // termination signal waits until both are done, and no reader sees one
+  // without the other.
+  BeginBooksChange();
   BeginCriticalWrite();
   bool partlyDone = false;
-  if (!CopyFileSet(copies, &partlyDone)) {
+  const bool copied = CopyFileSet(copies, &partlyDone);
+  UnlockDrive(drive);
+  if (!copied) {
     EndCriticalWrite();
+    EndBooksChange();
     MessageBox(10, kSingleFrame, 3, 1, partlyDone ? kRestoreCutShort : kRestoreNotDone);
     ReportIOError(IOResult(), 10, 10, 1);
     return;
@@ -206,6 +224,7 @@ void RestoreData() {
   ResetTransactionScreenState();
   RefreshBooks();
   EndCriticalWrite();
+  EndBooksChange();
   MessageBox(10, kSingleFrame, 2, 0, kRestoreDone);
   ReportIOError(IOResult(), 10, 10, 1);
 }

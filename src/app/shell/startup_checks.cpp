@@ -1,6 +1,7 @@
 #include "app/shell/startup_checks.h"
 
 #include "core/amounts/calendar.h"
+#include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
 #include "core/store/journal.h"
@@ -102,11 +103,13 @@ void RecoverInterruptedChanges() {
   if (books.code == 0) removeCopies("");
   // A backup cut short is completed from the books on a diskette still in
   // its drive (a drive not ready is left for the next backup).
+  // A diskette another program holds is left to it.
   for (const char* drive : {"A:", "B:"}) {
-    if (DiskFree(static_cast<uint8_t>(drive[0] - 'A' + 1)) < 0) continue;
+    if (DiskFree(static_cast<uint8_t>(drive[0] - 'A' + 1)) < 0 || !LockDrive(drive[0])) continue;
     const JournalRecovery diskette = RecoverJournal(drive);
     if (diskette.completed) NoteRepair(kChangeCompleted);
     if (diskette.code == 0) removeCopies(drive);
+    UnlockDrive(drive[0]);
   }
   // Empty, as a creation cut short leaves it: never a file that holds
   // data, nor one that cannot be opened.

@@ -45,7 +45,10 @@ bool BalanceEntry(Change change, JournalEntry& entry) {
 
 bool ReadBalance(RemainderRecord& balance) {
   BeginStoreOperation();
-  if (!DataFileExists(kBalanceFile)) return false;
+  if (!DataFileExists(kBalanceFile)) {
+    LeaveStoreOperation();
+    return false;
+  }
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   EncodeRemainderRecord(balance, bytes.data());
   DosFile f;

@@ -19,6 +19,12 @@ int64_t gFreeOverride[3] = {-1, -1, -1};  // drives A:, B:, C:
 FileStepObserver gStepObserver = nullptr;
 DiskObserver gDiskObserver = nullptr;
 
+DiskEvent EventOf(DiskOp op) {
+  DiskEvent e;
+  e.op = op;
+  return e;
+}
+
 void Before(DiskEvent& e) {
   if (gDiskObserver) gDiskObserver(e);
 }
@@ -88,14 +94,14 @@ void ResetFileSeam() {
 void SetDiskObserver(DiskObserver observer) { gDiskObserver = observer; }
 
 int DiskOpenCreate(const std::string& path, int accessFlags) {
-  DiskEvent e{DiskOp::Create};
+  DiskEvent e = EventOf(DiskOp::Create);
   e.path = path;
   Before(e);
   return After(e, open(path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
 }
 
 ssize_t DiskWrite(int fd, const void* data, size_t size) {
-  DiskEvent e{DiskOp::Write};
+  DiskEvent e = EventOf(DiskOp::Write);
   e.fd = fd;
   e.data = data;
   e.size = size;
@@ -106,7 +112,7 @@ ssize_t DiskWrite(int fd, const void* data, size_t size) {
 }
 
 int DiskTruncate(int fd, off_t length) {
-  DiskEvent e{DiskOp::Truncate};
+  DiskEvent e = EventOf(DiskOp::Truncate);
   e.fd = fd;
   e.size = static_cast<size_t>(length);
   Before(e);
@@ -114,21 +120,21 @@ int DiskTruncate(int fd, off_t length) {
 }
 
 int DiskSync(int fd) {
-  DiskEvent e{DiskOp::Sync};
+  DiskEvent e = EventOf(DiskOp::Sync);
   e.fd = fd;
   Before(e);
   return After(e, fsync(fd));
 }
 
 int DiskClose(int fd) {
-  DiskEvent e{DiskOp::Close};
+  DiskEvent e = EventOf(DiskOp::Close);
   e.fd = fd;
   Before(e);
   return After(e, close(fd));
 }
 
 int DiskRename(const std::string& from, const std::string& to) {
-  DiskEvent e{DiskOp::Rename};
+  DiskEvent e = EventOf(DiskOp::Rename);
   e.path = from;
   e.path2 = to;
   Before(e);
@@ -136,14 +142,14 @@ int DiskRename(const std::string& from, const std::string& to) {
 }
 
 int DiskRemove(const std::string& path) {
-  DiskEvent e{DiskOp::Remove};
+  DiskEvent e = EventOf(DiskOp::Remove);
   e.path = path;
   Before(e);
   return After(e, unlink(path.c_str()));
 }
 
 void DiskSyncDirectory(const std::string& dir) {
-  DiskEvent e{DiskOp::SyncDirectory};
+  DiskEvent e = EventOf(DiskOp::SyncDirectory);
   e.path = dir;
   Before(e);
   int result = -1;

@@ -53,7 +53,7 @@ void ResetFileSeam();
 enum class DiskOp : uint8_t { Create, Write, Truncate, Sync, SyncDirectory, Rename, Remove, Close };
 
 struct DiskEvent {
-  DiskOp op;
+  DiskOp op = DiskOp::Write;
   bool done = false;        // false: about to be carried out; true: carried out
   int fd = -1;              // Write, Truncate, Sync, Close
   std::string_view path;    // Create, SyncDirectory, Rename (from), Remove

@@ -130,7 +130,14 @@ void BackupData() {
   const int64_t free = DiskFree(static_cast<uint8_t>(drive - 'A' + 1));
   std::string noRoomFor;
   int code = 0;
-  if (free >= needed) {
+  // A diskette name that is no plain file (a link, a folder) is refused
+  // before anything on the diskette changes.
+  for (const std::string_view name : kBackedUpFiles) {
+    const int there = ProbeFile(prefix + std::string(name));
+    if (there != 0 && there != kNoSuchFile) code = there;
+  }
+  if (code) {
+  } else if (free >= needed) {
     code = StageCopies(copies, noRoomFor);
     if (!code)
       for (JournalEntry& entry : entries) entry = ReplaceEntry(TemporaryCopyName(entry.target), entry.target);

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the screens read.
   std::vector<MoveRecord> moves;
-  const int32_t count = ReadTransactions(0, kWholeFile, moves);
+  const int32_t count = ReadTransactions(0, kMaxTransactions, moves);
   Check(static_cast<int32_t>(moves.size()) <= count, "more transactions read than there are");
   for (const MoveRecord& r : moves) {
     Check(DescriptionText(r).size() <= kDescriptionLength, "a description too long");

@@ -342,7 +342,7 @@ bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::
   for (int m = 0; m < kHouseholdMonths - std::clamp(plan.unstoredMonths, 0, kHouseholdMonths); ++m)
     months.push_back(m);
   MoveReader reader;
-  OpenMoveReader(reader, kWholeFile);
+  OpenMoveReader(reader, kMoveBlock);
   StoreMonths(&reader, months);
   CloseMoveReader(reader);
   if (const int code = IOResult(); code != 0) {

@@ -121,7 +121,7 @@ void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
   expense = Real48{};
   income = Real48{};
   MoveReader reader;
-  OpenMoveReader(reader, kMonthBlock);
+  OpenMoveReader(reader, kMoveBlock);
   if (reader.open) CountMonth(reader, year, month, expense, income);
   CloseMoveReader(reader);
   EndStoreOperation();
@@ -193,7 +193,7 @@ void StoreMonthSums(int m) {
   if (IsTableMonth(m) && MonthTableValid()) {
     MoveReader reader;
     const bool haveMoves = DataFileExists(kMoveFile);
-    if (haveMoves) OpenMoveReader(reader, kMonthBlock);
+    if (haveMoves) OpenMoveReader(reader, kMoveBlock);
     StoreMonths(haveMoves ? &reader : nullptr, {m});
     CloseMoveReader(reader);
   }
@@ -210,7 +210,7 @@ void CatchUpMonthSums() {
   BeginStoreOperation();
   MoveReader reader;
   const bool haveMoves = DataFileExists(kMoveFile);
-  if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  if (haveMoves) OpenMoveReader(reader, kMoveBlock);
   StoreMonths(haveMoves ? &reader : nullptr, months);
   CloseMoveReader(reader);
   EndStoreOperation();

@@ -55,3 +55,8 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check);
 // be read whole, OBJTINDEX.DAT is left as it was. `reader` may be null
 // (MOVE.DAT missing). True when OBJTINDEX.DAT was written anew whole.
 bool RebuildCategoryIndex(MoveReader* reader);
+// RebuildCategoryIndex without the look at MOVE.DAT first, for a caller
+// that has just read it whole (MoveFileReadable). A record that cannot be
+// read after all ends the file there (false); the start-up check then finds
+// it short of MOVE.DAT.
+bool WriteCategoryIndex(MoveReader* reader);

@@ -86,3 +86,15 @@ void CloseMoveReader(MoveReader& reader) {
   if (reader.open) CloseFile(reader.file);
   reader.open = false;
 }
+
+bool MoveFileReadable(MoveReader& reader) {
+  if (!reader.open) return false;
+  for (int32_t pos = 0; pos < reader.count;) {
+    if (MoveRecordAt(reader, pos) == nullptr) return false;
+    // A block that came up short has left its failure pending.
+    const int32_t end = reader.blockFirst + reader.blockCount;
+    if (end < std::min(reader.blockFirst + reader.blockRecords, reader.count)) return false;
+    pos = end;
+  }
+  return true;
+}

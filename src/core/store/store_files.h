@@ -1,6 +1,6 @@
 // Helpers the data store's operations share: testing for a file without
 // losing the pending I/O result, reporting an operation's result once, and
-// reading MOVE.DAT in large blocks.
+// reading MOVE.DAT in blocks of many records.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +59,12 @@ void OpenMoveReader(MoveReader& reader, int32_t blockRecords);
 // or cannot be read.
 const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos);
 void CloseMoveReader(MoveReader& reader);
+// Reads every record of an open reader, block by block: true when all of
+// them could be read.
+bool MoveFileReadable(MoveReader& reader);
 
-// Reads the whole of MOVE.DAT at once (for rebuilding everything).
-inline constexpr int32_t kWholeFile = kMaxTransactions;
-// A block for counting one month: a month of a busy household fits.
-inline constexpr int32_t kMonthBlock = 2048;
+// The block of the passes over MOVE.DAT (start-up's check, catch-up, the
+// data refresh, counting a month): 1,024 records, 39 KiB, whatever the
+// size of the books, so a pass costs one read per block and its memory
+// stays the same from the first transaction to the last one the file holds.
+inline constexpr int32_t kMoveBlock = 1024;

@@ -58,7 +58,7 @@ int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& 
   out.clear();
   if (!DataFileExists(kMoveFile)) return 0;
   MoveReader reader;
-  OpenMoveReader(reader, std::clamp<int32_t>(count, 1, kWholeFile));
+  OpenMoveReader(reader, std::clamp<int32_t>(count, 1, kMoveBlock));
   for (int32_t pos = std::max(first, 0); pos < first + count; ++pos) {
     const uint8_t* p = MoveRecordAt(reader, pos);
     if (p == nullptr) break;
@@ -90,7 +90,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
     }
     CloseFile(categories);
     MoveReader reader;
-    OpenMoveReader(reader, kWholeFile);
+    OpenMoveReader(reader, kMoveBlock);
     RebuildCategoryIndex(&reader);
     CloseMoveReader(reader);
   };
@@ -136,7 +136,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
           const int m = MonthNumberOf(old.year, old.month);
           if (IsTableMonth(m) && m < TodayMonthNumber() && MonthTableValid()) {
             MoveReader reader;
-            OpenMoveReader(reader, kMonthBlock);
+            OpenMoveReader(reader, kMoveBlock);
             StoreMonths(&reader, {m});
             CloseMoveReader(reader);
           }

@@ -68,10 +68,12 @@ bool WriteCategoryIndex(MoveReader* reader) {
   for (int32_t first = 0; first < count; first += kMoveBlock) {
     const int32_t n = std::min(kMoveBlock, count - first);
     bool read = true;
-    for (int32_t i = 0; read && i < n; ++i) {
+    for (int32_t i = 0; read && i < n;) {
       const uint8_t* p = MoveRecordAt(*reader, first + i);
       read = p != nullptr;
-      if (read) block[static_cast<size_t>(i)] = p[32];
+      const int32_t run = read ? std::min(n - i, RecordsInBlockFrom(*reader, first + i)) : 0;
+      for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) block[static_cast<size_t>(i + j)] = p[32];
+      i += run;
     }
     if (!read) {
       // Read whole a moment ago, now failing: the file stays short of
@@ -208,10 +210,15 @@ TransactionFilesCheck CheckTransactionFiles() {
       uint16_t done = 0;
       BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done);
       if (done != want) break;  // unreadable: left as it is, reported
-      for (int32_t i = 0; inStep && i < want; ++i) {
+      for (int32_t i = 0; inStep && i < want;) {
         const uint8_t* p = MoveRecordAt(reader, first + i);
         if (p == nullptr) break;  // MOVE.DAT unreadable: nothing to rebuild from
-        inStep = p[32] == categories[static_cast<size_t>(i)];
+        // The rest of MOVE.DAT's block in one go.
+        const int32_t run = std::min(want - i, RecordsInBlockFrom(reader, first + i));
+        uint8_t differ = 0;
+        for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) differ |= p[32] ^ categories[static_cast<size_t>(i + j)];
+        inStep = differ == 0;
+        i += run;
       }
     }
     CloseFile(f);

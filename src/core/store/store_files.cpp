@@ -59,19 +59,21 @@ void OpenMoveReader(MoveReader& reader, int32_t blockRecords) {
   if (reader.file.fd < 0) return;
   reader.open = true;
   reader.count = RecordsIn(reader.file);
+  reader.filePosition = 0;  // a file opens at its start
 }
 
-const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
+const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos) {
+  reader.blockCount = 0;
   if (!reader.open || pos < 0 || pos >= reader.count) return nullptr;
-  if (pos >= reader.blockFirst && pos < reader.blockFirst + reader.blockCount)
-    return reader.block.data() + static_cast<size_t>(pos - reader.blockFirst) * kMoveRecordSize;
   const int32_t want = std::min(reader.blockRecords, reader.count - pos);
   reader.block.resize(static_cast<size_t>(want) * kMoveRecordSize);
   reader.blockFirst = pos;
-  reader.blockCount = 0;
   uint16_t done = 0;
-  if (SeekTo(reader.file, pos)) BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
+  // A pass reads block after block: the file already stands at the next.
+  if (pos == reader.filePosition || SeekTo(reader.file, pos))
+    BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
   reader.blockCount = std::min<int32_t>(done, want);
+  reader.filePosition = reader.blockCount == want ? pos + want : -1;
   if (reader.blockCount < want) {
     // A read that failed has left its own code; one that came up short
     // (the file shrank) is a read error.
@@ -85,6 +87,8 @@ const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
 void CloseMoveReader(MoveReader& reader) {
   if (reader.open) CloseFile(reader.file);
   reader.open = false;
+  reader.blockCount = 0;
+  reader.filePosition = -1;
 }
 
 bool MoveFileReadable(MoveReader& reader) {

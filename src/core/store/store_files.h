@@ -50,14 +50,28 @@ struct MoveReader {
   std::vector<uint8_t> block;
   int32_t blockFirst = 0;
   int32_t blockCount = 0;
+  int32_t filePosition = -1;  // where the file stands after the last read (-1: not known)
 };
 
 // Opens MOVE.DAT (which must exist). blockRecords is how many records a
 // read takes at most (at most 65535).
 void OpenMoveReader(MoveReader& reader, int32_t blockRecords);
+// The block that holds the record at pos read (starting there), and that
+// record's 39 bytes; null when it lies outside the file or cannot be read.
+const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos);
 // The 39 bytes of the record at pos, or null when it lies outside the file
-// or cannot be read.
-const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos);
+// or cannot be read. A record of the block last read costs a comparison.
+inline const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
+  const int32_t i = pos - reader.blockFirst;
+  if (i >= 0 && i < reader.blockCount) return reader.block.data() + static_cast<size_t>(i) * kMoveRecordSize;
+  return ReadMoveBlock(reader, pos);
+}
+// How many records from pos on the block last read holds (0 when it does
+// not hold pos), for a pass that takes a block's records in one go.
+inline int32_t RecordsInBlockFrom(const MoveReader& reader, int32_t pos) {
+  const int32_t i = pos - reader.blockFirst;
+  return i >= 0 && i < reader.blockCount ? reader.blockCount - i : 0;
+}
 void CloseMoveReader(MoveReader& reader);
 // Reads every record of an open reader, block by block: true when all of
 // them could be read.

@@ -91,10 +91,12 @@ bool WriteCategoryIndex(MoveReader* reader) {
 bool RefreshData() {
   BeginStoreOperation();
   if (!DataFileExists(kMoveFile)) {
+    LeaveStoreOperation();
     Refuse(kNoMoveFile);
     return false;
   }
   if (!DataFileExists(kIndexFile)) {
+    LeaveStoreOperation();
     Refuse(kNoIndexFile);
     return false;
   }

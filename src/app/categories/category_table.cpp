@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/summaries/category_sums_file.h"
 #include "app/summaries/summary_cells.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/format_real.h"
@@ -159,37 +160,25 @@ void CountCategoryTotals(int16_t from, int16_t to) {
   }
   const int now = TodayMonthNumber();
 
-  int failure = 0;
   IOResult();  // nothing left over from before counts
-  if (FileExists(kCategorySumsFile)) {
-    DosFile sums;
-    Assign(sums, kCategorySumsFile);
-    Reset(sums, kObjectSumRecordSize);
-    if (const int code = IOResult(); code != 0) {
-      failure = code;
-    } else {
-      std::array<uint8_t, kObjectSumRecordSize> bytes{};
-      for (int m = from; m <= to && m < now; ++m) {
-        if (!IsTableMonth(m)) continue;  // no stored sums before the base month
-        const YearMonth ym = CalendarOf(m);
-        const double factor = LinkFactorValue(ym.year, ym.month);
-        Seek(sums, m);
-        ReadRecords(sums, bytes.data(), 1);
-        if (const int code = IOResult(); code != 0) {
-          failure = code;  // this month contributes nothing
-          continue;
-        }
-        const ObjectSumRecord record = DecodeObjectSumRecord(bytes.data());
-        for (int c = 1; c <= kCategoryCount; ++c) {
-          const CategorySum s = SumOfCategory(record, c);
-          AddRevalued(CategoryExpenseTotals[c], factor, s.expense);
-          AddRevalued(CategoryIncomeTotals[c], factor, s.income);
-        }
-      }
-      Close(sums);
-      if (const int code = IOResult(); code != 0) failure = code;
+  // The months are read in runs (CategorySumsRecord); a record that cannot
+  // be read makes its month contribute nothing.
+  CategorySumsFile sums;
+  OpenCategorySums(sums);
+  for (int m = from; sums.open && m <= to && m < now; ++m) {
+    if (!IsTableMonth(m)) continue;  // no stored sums before the base month
+    const uint8_t* bytes = CategorySumsRecord(sums, m);
+    if (bytes == nullptr) continue;
+    const YearMonth ym = CalendarOf(m);
+    const double factor = LinkFactorValue(ym.year, ym.month);
+    const ObjectSumRecord record = DecodeObjectSumRecord(bytes);
+    for (int c = 1; c <= kCategoryCount; ++c) {
+      const CategorySum s = SumOfCategory(record, c);
+      AddRevalued(CategoryExpenseTotals[c], factor, s.expense);
+      AddRevalued(CategoryIncomeTotals[c], factor, s.income);
     }
   }
+  int failure = CloseCategorySums(sums);
 
   if (to == now) {
     Real48 expense, income;

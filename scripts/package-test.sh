@@ -175,8 +175,7 @@ if command -v tmux >/dev/null; then
   section "terminal"
   tmuxc() { tmux -u -S "$socket" "$@"; }
   pane_has() {  # pane_has TEXT: waits up to 20 s for TEXT on the screen
-    local i
-    for i in $(seq 200); do
+    for _ in $(seq 200); do
       tmuxc capture-pane -p -t zv 2>/dev/null | grep -qF -- "$1" && return 0
       sleep 0.1
     done

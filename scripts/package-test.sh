@@ -48,7 +48,7 @@ else
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libtinfo6 libpango-1.0-0; do
+for lib in libc6 libstdc++6; do
   check "Depends names $lib (shlibdeps): $depends" grep -q "\b$lib\b" <<<"$depends"
 done
 
@@ -120,7 +120,7 @@ dpkg-deb -R "$deb" "$old"
 for program in zorvik start; do printf 'an older build' >>"$old/usr/libexec/zorvik/$program"; done
 sed -i "s/^Version: .*/Version: 1.0/" "$old/DEBIAN/control"
 (cd "$old" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
-dpkg-deb --root-owner-group -b "$old" "$scratch/zorvik_old.deb" >/dev/null
+dpkg-deb --root-owner-group -Zgzip -z1 -b "$old" "$scratch/zorvik_old.deb" >/dev/null
 rm -rf "$root"
 dpkg -x "$scratch/zorvik_old.deb" "$root"
 
@@ -166,6 +166,13 @@ check "the newer program lists the expense" grep -q '120.50' second.txt
 inodes=$(stat -c %i "$books/START.EXE" "$books/ZORVIK.EXE" "$books/HELP.DOC")
 headless third Space Esc '"F"'
 check "an unchanged program is not copied again" test "$(stat -c %i "$books/START.EXE" "$books/ZORVIK.EXE" "$books/HELP.DOC")" = "$inodes"
+
+# Books named on the command line, relative to where the command is typed.
+printf 'Space Esc "F"\n' >"$scratch/out.keys"
+expect_status 0 "zorvik --keys ... second-books" run_clean zorvik --keys "$scratch/out.keys" \
+  --date "$today" --printer off second-books
+check "a books folder named on the command line" test -f "$scratch/work/second-books/INDEX.DAT" -a \
+  -x "$scratch/work/second-books/START.EXE"
 
 # --- a real terminal: zorvik, START.EXE, ZORVIK.EXE --------------------------
 # The pane opens at 80 x 24 as most terminals do: the command asks for

@@ -61,6 +61,9 @@ for f in usr/bin/zorvik usr/bin/zorvik-print usr/libexec/zorvik/zorvik usr/libex
   check "the package holds /$f" test -f "$root/$f"
 done
 
+check "the changelog's newest entry is version $version" \
+  grep -q "^zorvik ($version) " <(gzip -dc "$root/usr/share/doc/zorvik/changelog.gz")
+
 # Every command, this package's and the tools that come with it: a manual
 # page, --help and --version.
 run_clean() {  # a fresh HOME, no ZORVIK_ settings, the installed commands first on PATH

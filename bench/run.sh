@@ -279,7 +279,7 @@ runs_note=""
 [ "$quick" = 1 ] && runs_note=" QUICK RUN (ZORVIK_BENCH_QUICK=1): 3 runs a figure, rough figures."
 
 echo "Books: 65,535 transactions over 20 years and 241 months (make-books --today $today --seed $seed), 60 named categories; MOVE.DAT $((moves_bytes / 1024)) KiB, the same books as a ledger journal $((journal_bytes / 1024)) KiB."
-echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build ($(file -b "$zorvik" | grep -q 'static-pie' && echo 'zorvik a static PIE' || echo 'zorvik linked dynamically')); load average $load_at_start when the run began, $(cut -d' ' -f1 /proc/loadavg) at its end.$runs_note"
+echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build (zorvik maps $(ldd "$zorvik" 2>/dev/null | grep -c '=>') shared libraries); load average $load_at_start when the run began, $(cut -d' ' -f1 /proc/loadavg) at its end.$runs_note"
 echo
 row "Figure" "ZORVIK" "÷ /bin/true" "ledger $ledger_version" "hledger $hledger_version" "How"
 row "---" "---:" "---:" "---:" "---:" "---"

@@ -156,21 +156,17 @@ std::string CategoryTableRow(int c) {
   return row;
 }
 
-void CountCategoryTotals(int16_t from, int16_t to) {
-  for (int c = 0; c <= kCategoryCount; ++c) {
-    CategoryExpenseTotals[c] = Real48{};
-    CategoryIncomeTotals[c] = Real48{};
-  }
+CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
+  CategoryTotals totals;
   const int now = TodayMonthNumber();
 
-  int failure = 0;
   IOResult();  // nothing left over from before counts
   if (FileExists(kCategorySumsFile)) {
     DosFile sums;
     Assign(sums, kCategorySumsFile);
     Reset(sums, kObjectSumRecordSize);
     if (const int code = IOResult(); code != 0) {
-      failure = code;
+      totals.sumsResult = code;
     } else {
       std::array<uint8_t, kObjectSumRecordSize> bytes{};
       for (int m = from; m <= to && m < now; ++m) {
@@ -180,33 +176,44 @@ void CountCategoryTotals(int16_t from, int16_t to) {
         Seek(sums, m);
         ReadRecords(sums, bytes.data(), 1);
         if (const int code = IOResult(); code != 0) {
-          failure = code;  // this month contributes nothing
+          totals.sumsResult = code;  // this month contributes nothing
           continue;
         }
         const ObjectSumRecord record = DecodeObjectSumRecord(bytes.data());
         for (int c = 1; c <= kCategoryCount; ++c) {
           const CategorySum s = SumOfCategory(record, c);
-          AddRevalued(CategoryExpenseTotals[c], factor, s.expense);
-          AddRevalued(CategoryIncomeTotals[c], factor, s.income);
+          AddRevalued(totals.expense[c], factor, s.expense);
+          AddRevalued(totals.income[c], factor, s.income);
         }
       }
       Close(sums);
-      if (const int code = IOResult(); code != 0) failure = code;
+      if (const int code = IOResult(); code != 0) totals.sumsResult = code;
     }
   }
 
   if (to == now) {
     Real48 expense, income;
-    CurrentMonthSums(TodayYear(), TodayMonth(), expense, income);
+    totals.countResult = CountMonthSumsQuiet(TodayYear(), TodayMonth(), expense, income);
+    // 1 for today's month unless a link target other than today is set.
+    const double factor = LinkFactorValue(TodayYear(), TodayMonth());
     const ObjectSumRecord& current = CategorySumsNow();
     for (int c = 1; c <= kCategoryCount; ++c) {
       const CategorySum s = SumOfCategory(current, c);
-      AddRevalued(CategoryExpenseTotals[c], 1.0, s.expense);
-      AddRevalued(CategoryIncomeTotals[c], 1.0, s.income);
+      AddRevalued(totals.expense[c], factor, s.expense);
+      AddRevalued(totals.income[c], factor, s.income);
     }
   }
+  return totals;
+}
 
-  if (failure != 0) ReportIOError(failure, 10, 10, 1);
+void CountCategoryTotals(int16_t from, int16_t to) {
+  const CategoryTotals totals = CountCategoryTotalsQuiet(from, to);
+  for (int c = 0; c <= kCategoryCount; ++c) {
+    CategoryExpenseTotals[c] = totals.expense[c];
+    CategoryIncomeTotals[c] = totals.income[c];
+  }
+  ReportIOError(totals.countResult, 10, 10, 1);
+  if (totals.sumsResult != 0) ReportIOError(totals.sumsResult, 10, 10, 1);
 }
 
 void CategoryTable(int16_t from, int16_t to) {

@@ -11,6 +11,7 @@
 #include "core/amounts/calendar.h"
 #include "core/amounts/text_helpers.h"
 #include "core/store/index_linking.h"
+#include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
@@ -73,6 +74,23 @@ MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsFile& sums) 
     }
   }
   figures.indexChange = ToDouble(IndexByMonth(m));
+  return figures;
+}
+
+MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult) {
+  const YearMonth ym = SummaryCalendarMonth(m);
+  Real48 expense;
+  Real48 income;
+  ioResult = CountMonthSumsQuiet(ym.year, ym.month, expense, income);
+  if (category != 0) {
+    const CategorySum sums = SumOfCategory(CategorySumsNow(), category);
+    expense = sums.expense;
+    income = sums.income;
+  }
+  const double f = LinkFactorValue(ym.year, ym.month);
+  MonthFigures figures;
+  figures.expense = RealMul(ToDouble(expense), f);
+  figures.income = RealMul(ToDouble(income), f);
   return figures;
 }
 

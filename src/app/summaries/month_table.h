@@ -23,6 +23,14 @@ struct MonthFigures {
 // has no figures.
 MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsFile& sums);
 
+// Month m (a calendar month of the tables or after them) counted afresh
+// from MOVE.DAT, as the overall summary counts today's month: all
+// categories (0) or one category's sums, each revalued by the month's
+// LinkFactor (1 for today's month unless a link target other than today's
+// month is set); no index change. Reports nothing: ioResult receives the
+// count's I/O result (0 when it succeeded).
+MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult);
+
 // The month cell (14): month number in 2, "/", the year's last two digits,
 // and the Hebrew month name right-aligned in 9.
 std::string MonthCell(int m);

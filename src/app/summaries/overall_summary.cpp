@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/summaries/category_sums_file.h"
+#include "app/summaries/month_table.h"
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
 #include "core/amounts/calendar.h"
@@ -131,11 +132,11 @@ SummaryFigures CountSummary(int from, int to, uint8_t category) {
                RealMul(ToDouble(IncomeByMonth(i)), f));
     }
     if (to == cur) {
-      Real48 expense;
-      Real48 income;
-      CurrentMonthSums(toYm.year, toYm.month, expense, income);
-      s.monthExpense = ToDouble(expense);
-      s.monthIncome = ToDouble(income);
+      int ioResult = 0;
+      const MonthFigures now = CountedMonthFigures(to, 0, ioResult);
+      ReportIOError(ioResult, 10, 10, 1);
+      s.monthExpense = now.expense;
+      s.monthIncome = now.income;
     }
   } else {
     CategorySumsFile sums;
@@ -152,12 +153,11 @@ SummaryFigures CountSummary(int from, int to, uint8_t category) {
     }
     ReportIOError(CloseCategorySums(sums), 10, 10, 1);
     if (to == cur) {
-      Real48 expense;
-      Real48 income;
-      CurrentMonthSums(toYm.year, toYm.month, expense, income);
-      const CategorySum now = SumOfCategory(CategorySumsNow(), category);
-      s.monthExpense = ToDouble(now.expense);
-      s.monthIncome = ToDouble(now.income);
+      int ioResult = 0;
+      const MonthFigures now = CountedMonthFigures(to, category, ioResult);
+      ReportIOError(ioResult, 10, 10, 1);
+      s.monthExpense = now.expense;
+      s.monthIncome = now.income;
     }
   }
   if (to == cur) {

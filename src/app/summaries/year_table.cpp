@@ -44,14 +44,18 @@ void PrintYearTableScreen(uint8_t /*category*/) {
 
 }  // namespace
 
-MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsFile& sums) {
+MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsFile& sums,
+                              const MonthFigures* todayMonth) {
   MonthFigures figures;
   const int cur = TodayMonthNumber();
   for (int month = 1; month <= 12; ++month) {
     const int n = MonthNumberOf(year, month);
     if (!IsTableMonth(n)) continue;
     const double f = LinkFactorValue(year, month);
-    if (category == 0) {
+    if (todayMonth != nullptr && n == cur) {
+      figures.expense = RealAdd(figures.expense, todayMonth->expense);
+      figures.income = RealAdd(figures.income, todayMonth->income);
+    } else if (category == 0) {
       figures.expense = RealAdd(figures.expense, RealMul(ToDouble(ExpenseByMonth(n)), f));
       figures.income = RealAdd(figures.income, RealMul(ToDouble(IncomeByMonth(n)), f));
     } else {

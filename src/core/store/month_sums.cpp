@@ -112,8 +112,10 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
   return whole;
 }
 
-void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
-  BeginStoreOperation();
+namespace {
+
+// The count of CurrentMonthSums; its failure stays pending.
+void CountOneMonth(int year, int month, Real48& expense, Real48& income) {
   SetCategorySumsNow(ObjectSumRecord{});
   if (!DataFileExists(kMoveFile)) return;
   // From here on the totals are the count's: a MOVE.DAT that cannot be
@@ -124,7 +126,20 @@ void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
   OpenMoveReader(reader, kMonthBlock);
   if (reader.open) CountMonth(reader, year, month, expense, income);
   CloseMoveReader(reader);
+}
+
+}  // namespace
+
+void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
+  BeginStoreOperation();
+  CountOneMonth(year, month, expense, income);
   EndStoreOperation();
+}
+
+int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income) {
+  BeginStoreOperation();
+  CountOneMonth(year, month, expense, income);
+  return IOResult();
 }
 
 void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {

@@ -46,6 +46,11 @@ ChartResult ChartRun::Chart(const std::string& args) const {
                   dir_ + "/../" + std::filesystem::path(dir_).filename().string() + ".err");
 }
 
+ChartResult ChartRun::Shell(const std::string& command) const {
+  const std::string stem = dir_ + "/../" + std::filesystem::path(dir_).filename().string();
+  return RunShell("cd '" + dir_ + "' && " + command, stem + ".out", stem + ".err");
+}
+
 std::vector<CsvRow> ChartRun::ChartData(const std::string& args) const {
   const ChartResult r = Chart(args + " --data");
   EXPECT_EQ(r.status, 0) << args << ": " << r.err;

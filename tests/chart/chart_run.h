@@ -33,6 +33,8 @@ class ChartRun : public ::testing::Test {
 
   // zorvik-chart with `args` (a shell word list) in the books directory.
   ChartResult Chart(const std::string& args) const;
+  // A shell command in the books directory.
+  ChartResult Shell(const std::string& command) const;
   // The CSV of `--data` as rows; fails the test when the run fails.
   std::vector<CsvRow> ChartData(const std::string& args) const;
 

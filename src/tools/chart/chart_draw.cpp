@@ -360,7 +360,7 @@ void DrawCategoryPanel(Canvas& c, const ChartData& data, bool expenses, double l
   top += 20;
   const double font = std::clamp(rowHeight * 0.72, 4.0, 9.5);
   const double nameWidth = 96;
-  const double labelWidth = font * 8.5;
+  const double labelWidth = font * (both ? 14 : 8.5);
   const double barRight = right - nameWidth;
   const double barSpan = std::max(10.0, barRight - left - labelWidth);
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -371,13 +371,16 @@ void DrawCategoryPanel(Canvas& c, const ChartData& data, bool expenses, double l
     const double h = std::max(0.8, rowHeight * 0.7);
     const double y0 = y + (rowHeight - h) / 2;
     const double scale = largest > 0 ? barSpan / largest : 0;
+    // With --both the linked amount in a tint behind the nominal one.
+    const int solid = both ? 0 : main;
     if (both) Rect(c.cr, barRight - 4 - amount(p, 1) * scale, y0, barRight - 4, y0 + h, Tint(colour));
-    const double end = barRight - 4 - amount(p, main) * scale;
-    if (amount(p, main) > 0) Rect(c.cr, end, y0, barRight - 4, y0 + h, colour);
+    const double end = barRight - 4 - amount(p, solid) * scale;
+    if (amount(p, solid) > 0) Rect(c.cr, end, y0, barRight - 4, y0 + h, colour);
     const double shownEnd = both ? std::min(end, barRight - 4 - amount(p, 1) * scale) : end;
     const std::string share = total > 0 ? PlainNumber(100.0 * amount(p, main) / total, 1) + "%" : "";
-    Text(c, AmountText(amount(p, main), 0) + "  " + share, shownEnd - 3, y + (rowHeight - font * 1.25) / 2, font,
-         Align::Right);
+    std::string label = AmountText(amount(p, solid), 0);
+    if (both) label += " / " + AmountText(amount(p, 1), 0);
+    Text(c, label + "  " + share, shownEnd - 3, y + (rowHeight - font * 1.25) / 2, font, Align::Right);
   }
 }
 

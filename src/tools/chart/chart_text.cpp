@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/categories/category_table.h"
+#include "app/summaries/summary_cells.h"
 #include "core/amounts/format_real.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
@@ -26,6 +26,8 @@ constexpr std::string_view kInPricesOf = "יריחמב"_cp;                  // 
 constexpr std::string_view kExpenses = "תואצוה"_cp;
 constexpr std::string_view kIncomes = "תוסנכה"_cp;
 constexpr std::string_view kBalance = "ןזאמ"_cp;
+constexpr std::string_view kFromDate = "ךיראתמ"_cp;                    // from date
+constexpr std::string_view kUntil = "דעו"_cp;                          // and until
 
 std::string Trimmed(std::string_view text) {
   size_t a = 0;
@@ -90,10 +92,14 @@ std::string ChartTitle(const ChartData& data) {
 }
 
 std::string ChartSubtitle(const ChartData& data) {
-  // The range as the table by categories writes it: from the first day of
-  // the first month until today, or the first day of the month after.
-  std::string range = HebrewUtf8(CategoryRangeText(static_cast<int16_t>(data.request.from),
-                                                   static_cast<int16_t>(data.request.to)));
+  // The range in the words of the table by categories, "from date ... until
+  // ...": from the first day of the first month until today's date, or
+  // until the first day of the month after the last; years in four digits.
+  const YearMonth after = NextCalendarMonth(data.last);
+  const bool untilToday = data.last == data.today;
+  const std::string end = untilToday ? std::to_string(data.todayDay) + "/" + MonthYearText(data.today)
+                                     : "1/" + MonthYearText(after);
+  std::string range = HebrewUtf8(kFromDate) + " 1/" + MonthYearText(data.first) + " " + HebrewUtf8(kUntil) + " " + end;
   if (data.request.kind == ChartKind::Index) return range;
   return range + " · " + LinkingText(data);
 }

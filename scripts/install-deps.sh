@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfribidi-dev tmux
           libcairo2-dev libpango1.0-dev fonts-dejavu-core
+          poppler-utils python3
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

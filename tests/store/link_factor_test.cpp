@@ -80,3 +80,38 @@ TEST_F(LinkFactorTest, ForgottenByTheDataRefreshAndANewDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tool's link target: months before it revalued up to its start, months
+// after it brought back to it; the program's own factor again once cleared.
+TEST_F(LinkFactorTest, ALinkTargetRevaluesToThePricesOfItsMonth) {
+  SetLinkTarget(2024, 2);  // February's prices
+  struct Case {
+    int year, month;
+    double factor;
+  };
+  const Case cases[] = {
+      {2024, 1, 1.02},         // January's money grew by January's 2 %
+      {2024, 2, 1.0},          // the target month itself
+      {2024, 3, 1.0 / 1.01},   // March's money is worth less by February's 1 %
+      {2024, 4, 1.0 / 1.01},   // March 0 %
+  };
+  for (const Case& c : cases) EXPECT_NEAR(LinkFactorValue(c.year, c.month), c.factor, 1e-10) << c.month;
+  SetIndexLinked(false);
+  EXPECT_EQ(LinkFactor(2024, 1), ToReal48(1.0));
+  EXPECT_EQ(LinkFactor(2024, 3), ToReal48(1.0));
+  SetIndexLinked(true);
+  ClearLinkTarget();
+  EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302, 1e-10);
+  EXPECT_NEAR(LinkFactorValue(2024, 3), 1.0, 1e-10);
+}
+
+TEST_F(LinkFactorTest, CompoundedChangeOverARangeOfMonths) {
+  EXPECT_NEAR(CompoundedIndexChange(0, 1), 3.02, 1e-10);  // 1.02 * 1.01
+  EXPECT_NEAR(CompoundedIndexChange(1, 2), 1.0, 1e-10);
+  EXPECT_EQ(CompoundedIndexChange(2, 1), 0.0);             // no months
+  EXPECT_NEAR(CompoundedIndexChange(-5, 0), 2.0, 1e-10);   // before the base month: nothing
+}
+
+}  // namespace

@@ -1,8 +1,6 @@
 // zorvik-chart: command line, reading the books, writing the picture.
 #include "tools/chart/chart_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
+#include "platform/host_file.h"
 #include "platform/keyboard.h"
 #include "screen/file_exists.h"
 #include "tools/chart/chart_csv.h"
@@ -191,46 +190,6 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes the file whole or not at all: a failed write leaves an earlier
-// file of that name as it was.
-bool WriteFile(const std::string& path, const std::string& data, std::string& error) {
-  std::string part = path + ".part";
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, data);
-  int savedErrno = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && rename(part.c_str(), path.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    unlink(part.c_str());
-    error = std::strerror(savedErrno);
-  }
-  return ok;
-}
-
 // The store reports a failure it meets by a message on the (absent)
 // screen that waits for Esc: here the wait is answered at once, and the
 // failure is noted for the exit status.
@@ -356,7 +315,7 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     return 0;
   }
   std::string error;
-  if (!WriteFile(o.output, result, error)) {
+  if (!WriteHostFile(o.output, result, error)) {
     std::fprintf(err, "zorvik-chart: cannot write %s: %s\n", o.output.c_str(), error.c_str());
     return 1;
   }

@@ -260,9 +260,11 @@ void DrawTimeBars(Canvas& c, const ChartData& data, double top, double bottom) {
   }
 }
 
-// The year's index change under the bars of the table by years.
-void DrawYearIndex(Canvas& c, const ChartData& data, double top, double bottom) {
-  TimeAxis axis{kMargin + 62, kW - kMargin, static_cast<int>(data.points.size())};
+// Index changes in per cent as bars up and down from a zero line, with
+// their axis and a label: the year's change under the chart by years, the
+// monthly change under the index's level.
+void IndexChangePanel(Canvas& c, const ChartData& data, const TimeAxis& axis, double top, double bottom,
+                      const std::string& label, double barShare) {
   double low = 0, high = 0;
   for (const ChartPoint& p : data.points) {
     low = std::min(low, p.indexChange);
@@ -270,18 +272,19 @@ void DrawYearIndex(Canvas& c, const ChartData& data, double top, double bottom) 
   }
   double step = 1;
   Scale s = MakeScale(low, high, top + 14, bottom, step);
-  step = NiceStep(s.high - s.low, 3);
+  step = NiceStep(s.high - s.low, 4);
   s.low = std::floor(low / step) * step;
   s.high = std::max(std::ceil(high / step) * step, s.low + step);
   YAxis(c, s, step, axis.left, axis.right, step < 1 ? 1 : 0, "%");
-  Text(c, YearIndexChangeLabel(), axis.right, top - 2, 9, Align::Right, true);
-  const double barWidth = std::max(0.6, axis.Slot() * 0.5);
+  Text(c, label, axis.right, top - 2, 9, Align::Right, true);
+  const double barWidth = std::max(0.6, axis.Slot() * barShare);
   for (int i = 0; i < axis.count; ++i) {
     const ChartPoint& p = data.points[i];
     if (p.indexChange == 0.0) continue;
     const double x0 = axis.Centre(i) - barWidth / 2;
     Rect(c.cr, x0, s.Y(p.indexChange), x0 + barWidth, s.Y(0), kChangeColour);
   }
+  Line(c.cr, axis.left, s.Y(0), axis.right, s.Y(0), kAxisColour, 0.9);
 }
 
 // The price index: its level as a line above, the monthly change as bars
@@ -313,23 +316,7 @@ void DrawIndex(Canvas& c, const ChartData& data) {
   }
   cairo_stroke(c.cr);
 
-  double clow = 0, chigh = 0;
-  for (const ChartPoint& p : data.points) {
-    clow = std::min(clow, p.indexChange);
-    chigh = std::max(chigh, p.indexChange);
-  }
-  double cstep = 1;
-  const Scale cs = MakeScale(clow, chigh, split + 14, kH - kMargin - 16, cstep);
-  YAxis(c, cs, cstep, axis.left, axis.right, cstep < 1 ? 1 : 0, "%");
-  Text(c, IndexChangeLabel(), axis.right, split - 2, 9, Align::Right, true);
-  const double barWidth = std::max(0.6, axis.Slot() * 0.72);
-  for (int i = 0; i < axis.count; ++i) {
-    const ChartPoint& p = data.points[i];
-    if (p.indexChange == 0.0) continue;
-    const double x0 = axis.Centre(i) - barWidth / 2;
-    Rect(c.cr, x0, cs.Y(p.indexChange), x0 + barWidth, cs.Y(0), kChangeColour);
-  }
-  Line(c.cr, axis.left, cs.Y(0), axis.right, cs.Y(0), kAxisColour, 0.9);
+  IndexChangePanel(c, data, axis, split, kH - kMargin - 16, IndexChangeLabel(), 0.72);
   TimeLabels(c, data, axis, kH - kMargin - 12);
 }
 
@@ -428,7 +415,8 @@ void DrawPage(Canvas& c, const ChartData& data) {
     case ChartKind::Years: {
       const double split = 84 + (kH - kMargin - 84) * 0.74;
       DrawTimeBars(c, data, 84, split);
-      DrawYearIndex(c, data, split + 8, kH - kMargin - 4);
+      const TimeAxis axis{kMargin + 62, kW - kMargin, static_cast<int>(data.points.size())};
+      IndexChangePanel(c, data, axis, split + 8, kH - kMargin - 4, YearIndexChangeLabel(), 0.5);
       break;
     }
     case ChartKind::Categories: DrawCategories(c, data); break;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/chart_run.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -221,6 +222,33 @@ TEST_F(ChartRun, BothHoldsTheNominalAndTheLinkedFigures) {
     }
   }
   EXPECT_TRUE(differ);  // the books carry index changes
+}
+
+}  // namespace
+
+namespace {
+
+// Months the program has not stored yet (it stores them at its next start)
+// are named in a warning; the chart writes nothing, and after the program
+// has run they count.
+TEST_F(ChartRun, MonthsNotStoredYetAreNamedUntilTheProgramStoresThem) {
+  BooksSpec spec;
+  spec.transactions = 200;
+  spec.storedMonths = 20;  // May 2022 to December 2023; January and February 2024 not yet
+  PutBooks(spec);
+  const std::string index = headless_test::ReadWholeFile(Path("INDEX.DAT"));
+
+  ChartResult r = Chart("months --data");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("2024-01, 2024-02 are not stored yet"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+  EXPECT_EQ(headless_test::ReadWholeFile(Path("INDEX.DAT")), index);
+
+  Zorvik("");  // start-up stores them
+  r = Chart("months --data");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tools/chart/chart_command.h"
 
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/amounts/today.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
+#include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
 #include "platform/clock.h"
@@ -232,6 +234,26 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
   return true;
 }
 
+// Past months whose sums ZORVIK has not stored yet (it stores them when it
+// next starts): their totals in INDEX.DAT are still zero although MOVE.DAT
+// holds transactions of theirs. Counted in memory in rising order, as the
+// program's start-up counts them, and never written.
+std::string UnstoredMonths() {
+  std::string months;
+  const int cur = std::min(TodayMonthNumber(), kLastMonthNumber + 1);
+  for (int m = 0; m < cur; ++m) {
+    if (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))) continue;
+    const YearMonth ym = MonthOfNumber(m, BaseMonth());
+    Real48 expense, income;
+    if (CountMonthSumsQuiet(ym.year, ym.month, expense, income) != 0) break;
+    if (IsZero(expense) && IsZero(income)) continue;
+    char label[16];
+    std::snprintf(label, sizeof label, "%s%04d-%02d", months.empty() ? "" : ", ", ym.year, ym.month);
+    months += label;
+  }
+  return months;
+}
+
 }  // namespace
 
 int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -279,6 +301,11 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     return 2;
   }
 
+  if (const std::string unstored = UnstoredMonths(); !unstored.empty())
+    std::fprintf(err,
+                 "zorvik-chart: warning: the sums of %s are not stored yet and count as nothing; "
+                 "start ZORVIK once to store them\n",
+                 unstored.c_str());
   const ChartData data = CountChart(o.request);
   if (data.ioResult != 0 || reportedFailure) {
     std::fprintf(err, "zorvik-chart: cannot read the books: I/O error %d\n", data.ioResult);

@@ -200,6 +200,22 @@ TEST_F(ChartPicture, EveryKindAndFormatLeavesTheBooksAsTheyWere) {
   }
 }
 
+// --linked with a month: earlier months revalued up to it, later ones
+// brought back to it (January 1 %, February 2 %, March -0.5 %).
+TEST_F(ChartPicture, LinkedToTheMoneyOfAChosenMonth) {
+  ChartResult r = Chart("months --to 2024-04 --linked 2024-02 --data");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "month,expense,income,balance,index_change,so_far\n"
+            "2024-01,505.00,1515.00,1010.00,1.000,0\n"
+            "2024-02,1000.00,3000.00,2000.00,2.000,0\n"
+            "2024-03,1470.59,4411.76,2941.18,-0.500,0\n"
+            "2024-04,1970.64,5911.91,3941.28,0.000,0\n");
+  r = Chart("months --to 2024-04 --linked --data");  // today's month, May
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2024-01,512.52,"), std::string::npos) << r.out;  // 500 x 1.01 x 1.02 x 0.995
+}
+
 struct StatusCase {
   const char* args;
   int status;
@@ -220,6 +236,7 @@ TEST_F(ChartPicture, BadRequestsEndWithTheirStatus) {
       {"months", 2, "-o"},
       {"months -o x.gif", 2, ".pdf, .png or .svg"},
       {"months --linked 2024-5 -o x.png", 2, "2024-5"},
+      {"months --linked 2023-12 -o x.png", 2, "--linked names a month outside"},
       {"months -C /nonexistent/books -o x.png", 1, "no books"},
       {"months -o /nonexistent/dir/x.png", 1, "cannot write"},
   };

@@ -15,6 +15,7 @@
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
+#include "platform/bios_keys.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
@@ -198,7 +199,7 @@ bool EndsWith(const std::string& text, const char* suffix) {
 bool reportedFailure = false;
 void AnswerEsc() {
   reportedFailure = true;
-  PushKey(27, 1);
+  PushKey(kKeyEsc, kScanEsc);
 }
 void NoDelay(uint32_t) {}
 void NoBell() {}
@@ -227,8 +228,7 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
     return false;
   }
   if (code != 0) {
-    std::fprintf(err, "zorvik-chart: cannot read the books in %s: %s (%d)\n", dir.c_str(),
-                 std::strerror(code == 2 ? ENOENT : EIO), code);
+    std::fprintf(err, "zorvik-chart: cannot read the books in %s (I/O error %d)\n", dir.c_str(), code);
     return false;
   }
   return true;

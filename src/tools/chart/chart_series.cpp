@@ -157,6 +157,9 @@ std::string CheckRange(const ChartRequest& request) {
   if (!IsTableMonth(r.from) || !IsTableMonth(r.to))
     return "the range lies outside the books' months (" + books + ")";
   if (r.from > r.to) return "the range starts after it ends";
+  if (r.linkTarget.year != 0 && r.linking != ChartLinking::Nominal &&
+      !IsTableMonth(MonthNumberOf(r.linkTarget.year, r.linkTarget.month)))
+    return "--linked names a month outside the books' months (" + books + ")";
   if (r.kind == ChartKind::Category && (r.category < 1 || r.category > kCategoryCount))
     return "a category is a number from 1 to 100";
   return "";

@@ -117,7 +117,10 @@ namespace {
 // The count of CurrentMonthSums; its failure stays pending.
 void CountOneMonth(int year, int month, Real48& expense, Real48& income) {
   SetCategorySumsNow(ObjectSumRecord{});
-  if (!DataFileExists(kMoveFile)) return;
+  if (!DataFileExists(kMoveFile)) {
+    LeaveStoreOperation();
+    return;
+  }
   // From here on the totals are the count's: a MOVE.DAT that cannot be
   // opened counts nothing (its failure is reported).
   expense = Real48{};

@@ -252,3 +252,21 @@ TEST_F(ChartRun, MonthsNotStoredYetAreNamedUntilTheProgramStoresThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// While ZORVIK writes (it holds the operation lock ZORVIK.LCK exclusively
+// for the operation), the chart waits and reads the books after it.
+TEST_F(ChartRun, WaitsForAnOperationUnderWayBeforeReading) {
+  BooksSpec spec;
+  spec.transactions = 100;
+  PutBooks(spec);
+  const ChartResult r = Shell(
+      "(flock -x ZORVIK.LCK sh -c 'touch held; sleep 2; touch released') & "
+      "while [ ! -e held ]; do sleep 0.05; done; '" CHART_BIN "' months --data --date " + today_ +
+      " >months.csv && test -e released");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(headless_test::ReadWholeFile(Path("months.csv")).find("2024-03,"), std::string::npos);
+}
+
+}  // namespace

@@ -114,13 +114,11 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
 
 namespace {
 
-// The count of CurrentMonthSums; its failure stays pending.
-void CountOneMonth(int year, int month, Real48& expense, Real48& income) {
+// The count of CurrentMonthSums; its failure stays pending. False when
+// MOVE.DAT does not exist (nothing counted).
+bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
   SetCategorySumsNow(ObjectSumRecord{});
-  if (!DataFileExists(kMoveFile)) {
-    LeaveStoreOperation();
-    return;
-  }
+  if (!DataFileExists(kMoveFile)) return false;
   // From here on the totals are the count's: a MOVE.DAT that cannot be
   // opened counts nothing (its failure is reported).
   expense = Real48{};
@@ -129,19 +127,24 @@ void CountOneMonth(int year, int month, Real48& expense, Real48& income) {
   OpenMoveReader(reader, kMonthBlock);
   if (reader.open) CountMonth(reader, year, month, expense, income);
   CloseMoveReader(reader);
+  return true;
 }
 
 }  // namespace
 
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
   BeginStoreOperation();
-  CountOneMonth(year, month, expense, income);
+  if (!CountOneMonth(year, month, expense, income)) {
+    LeaveStoreOperation();
+    return;
+  }
   EndStoreOperation();
 }
 
 int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income) {
   BeginStoreOperation();
   CountOneMonth(year, month, expense, income);
+  LeaveStoreOperation();
   return IOResult();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/amounts/calendar.h"
 #include "core/amounts/today.h"
+#include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
 #include "core/store/month_sums.h"
@@ -209,7 +210,6 @@ const FrontEnd kNoScreen{AnswerEsc, nullptr, NoDelay, NoBell, nullptr, nullptr, 
 // Loads the month table and the category names of the books directory.
 bool LoadBooks(const ChartOptions& o, std::FILE* err) {
   const std::string dir = o.dir.empty() ? "." : o.dir;
-  SetBooksDirectory(dir);
   InstallFrontEnd(&kNoScreen);
   if (!FileExists(kIndexFile)) {
     std::fprintf(err, "zorvik-chart: no books in %s (INDEX.DAT is missing; name the directory with -C)\n",
@@ -254,6 +254,38 @@ std::string UnstoredMonths() {
   return months;
 }
 
+// Loads the books, checks the range and counts the chart. Returns -1 to go
+// on, otherwise the exit status.
+int ReadTheBooks(ChartOptions& o, ChartData& data, std::FILE* err) {
+  if (!LoadBooks(o, err)) return 1;
+
+  const YearMonth base = BaseMonth();
+  const bool years = o.request.kind == ChartKind::Years;
+  YearMonth ym;
+  if (!o.fromText.empty()) {
+    if (!ParseMonth(o.fromText, ym, years, false)) return UsageError(err, "--from takes a month YYYY-MM");
+    o.request.from = MonthNumberOf(ym.year, ym.month, base);
+    if (o.request.from == -1) o.request.from = -2;  // -1 means "the default"
+  }
+  if (!o.toText.empty()) {
+    if (!ParseMonth(o.toText, ym, years, true)) return UsageError(err, "--to takes a month YYYY-MM");
+    o.request.to = MonthNumberOf(ym.year, ym.month, base);
+    if (o.request.to == -1) o.request.to = -2;
+  }
+  if (const std::string why = CheckRange(o.request); !why.empty()) {
+    std::fprintf(err, "zorvik-chart: %s\n", why.c_str());
+    return 2;
+  }
+
+  if (const std::string unstored = UnstoredMonths(); !unstored.empty())
+    std::fprintf(err,
+                 "zorvik-chart: warning: the sums of %s are not stored yet and count as nothing; "
+                 "start ZORVIK once to store them\n",
+                 unstored.c_str());
+  data = CountChart(o.request);
+  return -1;
+}
+
 }  // namespace
 
 int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -281,32 +313,15 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     ReadToday();
   }
 
-  if (!LoadBooks(o, err)) return 1;
-
-  const YearMonth base = BaseMonth();
-  const bool years = o.request.kind == ChartKind::Years;
-  YearMonth ym;
-  if (!o.fromText.empty()) {
-    if (!ParseMonth(o.fromText, ym, years, false)) return UsageError(err, "--from takes a month YYYY-MM");
-    o.request.from = MonthNumberOf(ym.year, ym.month, base);
-    if (o.request.from == -1) o.request.from = -2;  // -1 means "the default"
-  }
-  if (!o.toText.empty()) {
-    if (!ParseMonth(o.toText, ym, years, true)) return UsageError(err, "--to takes a month YYYY-MM");
-    o.request.to = MonthNumberOf(ym.year, ym.month, base);
-    if (o.request.to == -1) o.request.to = -2;
-  }
-  if (const std::string why = CheckRange(o.request); !why.empty()) {
-    std::fprintf(err, "zorvik-chart: %s\n", why.c_str());
-    return 2;
-  }
-
-  if (const std::string unstored = UnstoredMonths(); !unstored.empty())
-    std::fprintf(err,
-                 "zorvik-chart: warning: the sums of %s are not stored yet and count as nothing; "
-                 "start ZORVIK once to store them\n",
-                 unstored.c_str());
-  const ChartData data = CountChart(o.request);
+  // The books are read under the shared operation lock, so that what is
+  // read is never half of an operation of ZORVIK's; the picture is drawn
+  // and written after it is dropped.
+  ChartData data;
+  SetBooksDirectory(o.dir.empty() ? "." : o.dir);
+  BeginBooksSnapshot(true);
+  status = ReadTheBooks(o, data, err);
+  EndBooksSnapshot();
+  if (status >= 0) return status;
   if (data.ioResult != 0 || reportedFailure) {
     std::fprintf(err, "zorvik-chart: cannot read the books: I/O error %d\n", data.ioResult);
     return 1;

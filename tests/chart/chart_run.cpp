@@ -48,7 +48,8 @@ ChartResult ChartRun::Chart(const std::string& args) const {
 
 ChartResult ChartRun::Shell(const std::string& command) const {
   const std::string stem = dir_ + "/../" + std::filesystem::path(dir_).filename().string();
-  return RunShell("cd '" + dir_ + "' && " + command, stem + ".out", stem + ".err");
+  // Braces keep a job the command starts with & in the books directory.
+  return RunShell("cd '" + dir_ + "' && {\n" + command + "\n}", stem + ".out", stem + ".err");
 }
 
 std::vector<CsvRow> ChartRun::ChartData(const std::string& args) const {

@@ -426,6 +426,20 @@ void DrawPage(Canvas& c, const ChartData& data) {
 
 }  // namespace
 
+// Fontconfig keeps a few blocks of its own for the life of the process; in
+// sanitizer builds the leak checker is told they are not ours (as for
+// zorvik-print, which is never linked with this).
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVIK_CHART_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIK_CHART_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZORVIK_CHART_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 ChartPicture DrawChart(const ChartData& data, ChartFormat format) {
   ChartPicture picture;
   cairo_surface_t* surface = nullptr;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/summaries/category_sums_file.h"
+#include "core/store/category_sums.h"
 #include "app/summaries/month_table.h"
 #include "app/summaries/overall_summary.h"
 #include "app/summaries/summary_menu.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/categories/transaction_printout.h"
+#include "app/transactions/transaction_row.h"
 #include "catrep_fixture.h"
 #include "screen/io_error.h"
 

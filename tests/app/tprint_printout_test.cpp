@@ -4,6 +4,7 @@
 
 #include "app/categories/transaction_printout.h"
 #include "app/trans_fixture.h"
+#include "app/transactions/transaction_row.h"
 #include "core/amounts/text_helpers.h"
 #include "platform/printer.h"
 #include "screen/printer_output.h"
@@ -59,7 +60,7 @@ class TprintTest : public TransTest {
 
 TEST_F(TprintTest, EmptyFormIs42LinesBetweenTheTableLines) {
   Keys("");
-  PrintTransactions(3);
+  PrintTransactions(TransactionPrintout::EmptyForm);
   EXPECT_FALSE(KeysRanOut());  // no range dialog
   std::string expected = PageHeader() + Line("\x1B" "E") + Line("\x1B" "F") + kTop;
   for (int i = 0; i < 21; ++i) {
@@ -104,7 +105,7 @@ TEST_F(TprintTest, TheRangeOfMonthsChoosesThePositions) {
     ResetPrinter();
     std::remove(PathOf("LPT1.PRN").c_str());
     Keys(c.keys);
-    PrintTransactions(2);
+    PrintTransactions(TransactionPrintout::AllTransactions);
     EXPECT_FALSE(KeysRanOut());
     EXPECT_EQ(KeysLeft(), 0u);
     std::vector<std::string> expected;
@@ -127,7 +128,7 @@ TEST_F(TprintTest, TransactionsSavedAfterTodaysMonthWasCountedArePrinted) {
 
 TEST_F(TprintTest, EscInTheRangeDialogPrintsNothing) {
   Keys(R"("0224" Esc)");
-  PrintTransactions(2);
+  PrintTransactions(TransactionPrintout::AllTransactions);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(PrinterBytes(), "");
 }
@@ -135,7 +136,7 @@ TEST_F(TprintTest, EscInTheRangeDialogPrintsNothing) {
 TEST_F(TprintTest, OneCategorysTransactionsWithItsNameInTheTitle) {
   CurrentCategory = 5;
   Keys(R"("0124" "0324")");
-  PrintTransactions(1);
+  PrintTransactions(TransactionPrintout::CategoryTransactions);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(TableRows(), RowsOf({0, 2, 3, 5}));
   const std::string title =
@@ -150,7 +151,7 @@ TEST_F(TprintTest, IndexLinkedAmountsOnPaper) {
   CatchUpMonthSums();
   ForgetLinkFactor();
   Keys(R"("0124" "0124")");
-  PrintTransactions(2);
+  PrintTransactions(TransactionPrintout::AllTransactions);
   const std::vector<std::string> rows = TableRows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].substr(12, 10), "     10.30");  // -10 x 1.0302, in the expense cell
@@ -189,7 +190,7 @@ TEST_F(TprintTest, StoppingWithSAndEscEjectsTheSheet) {
   // S is typed ahead with the last month; it waits in the buffer while the
   // first row goes out, and the pause prompt then takes Esc.
   Keys(R"("0123" { "0324S" } Esc)");
-  PrintTransactions(2);
+  PrintTransactions(TransactionPrintout::AllTransactions);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(TableRows().size(), 0u);  // no bottom line: stopped
   const std::string out = PrinterBytes();
@@ -202,7 +203,7 @@ TEST_F(TprintTest, StoppingWithSAndEscEjectsTheSheet) {
 TEST_F(TprintTest, PrinterNotReadyAndEscPrintsNothing) {
   ForcePrinterStatus(0x10);
   Keys(R"(Esc)");
-  PrintTransactions(3);
+  PrintTransactions(TransactionPrintout::EmptyForm);
   ForcePrinterStatus(-1);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(PrinterBytes(), "");

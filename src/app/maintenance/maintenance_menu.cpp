@@ -5,6 +5,7 @@
 #include "app/categories/transaction_printout.h"
 #include "app/maintenance/backup_restore.h"
 #include "app/maintenance/diskette.h"
+#include "app/maintenance/refresh_books.h"
 #include "app/maintenance/system_diskette.h"
 #include "core/store/index_linking.h"
 #include "platform/console.h"
@@ -53,7 +54,7 @@ void RunItem(uint8_t choice) {
     case 4: MakeSystemDiskette(); break;
     case 5: RestoreData(); break;
     case 6: DateEntrySetup(); break;
-    case 7: PrintTransactions(3); break;
+    case 7: PrintTransactions(TransactionPrintout::EmptyForm); break;
     default: break;  // Alt+F1, the second line of item 7, an empty row
   }
 }

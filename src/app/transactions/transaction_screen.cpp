@@ -130,7 +130,7 @@ void ActOn(uint8_t key) {
       TransactionList(AskListStartMonth());
       break;
     case kKeyAltP:
-      PrintTransactions(2);
+      PrintTransactions(TransactionPrintout::AllTransactions);
       break;
     case kKeyAltF1:
       ShowHelp(kHelpPage);

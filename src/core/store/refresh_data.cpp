@@ -59,7 +59,7 @@ bool RebuildCategoryIndex(MoveReader* reader) {
     for (int32_t pos = 0; pos < reader->count; ++pos) {
       const uint8_t* p = MoveRecordAt(*reader, pos);
       if (p == nullptr) return false;  // cannot be read whole: leave it alone
-      categories[static_cast<size_t>(pos)] = p[32];
+      categories[static_cast<size_t>(pos)] = MoveCategoryOf(p);
     }
   }
   BeginCriticalWrite();
@@ -201,7 +201,7 @@ TransactionFilesCheck CheckTransactionFiles() {
       for (int32_t i = 0; inStep && i < want; ++i) {
         const uint8_t* p = MoveRecordAt(reader, first + i);
         if (p == nullptr) break;  // MOVE.DAT unreadable: nothing to rebuild from
-        inStep = p[32] == categories[static_cast<size_t>(i)];
+        inStep = MoveCategoryOf(p) == categories[static_cast<size_t>(i)];
       }
     }
     CloseFile(f);

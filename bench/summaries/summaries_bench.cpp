@@ -52,7 +52,7 @@ const std::string& Books() {
     SetBooksDirectory(books);
     SetPrinterTarget(books + "/LPT1.PRN");
     SetDateOverride(2024, 1, 15);
-    SetToday(2024, 1, 15);
+    ReadToday();
 
     std::vector<Real48> changes(kIndexRecordCount, ToReal48(0.3));
     std::vector<IndexRecord> records(kIndexRecordCount);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/maintenance/backup_restore.h"
 #include "app/maintenance/system_diskette.h"
 #include "app/shell/zorvik.h"
@@ -96,21 +97,15 @@ void AtStep(FileStep kind, std::string_view dosName, bool) {
 constexpr const char* kStartAndLeave =
     "dump Space Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\"";
 
-class RelyDurabilityTest : public HeadlessTest {
+class RelyDurabilityTest : public AppTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ResetWindowStack();
-    SetIndexLinked(true);
-    ReadToday();
-  }
   void TearDown() override {
     SetFileStepObserver(nullptr);
     gAtStep = nullptr;
     ResetTermination();
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
-    HeadlessTest::TearDown();
+    AppTest::TearDown();
   }
 
   // Books of 40 transactions (past months stored), the tables loaded.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/categories/category_list.h"
 #include "app/index/index_list.h"
 #include "app/maintenance/backup_restore.h"
@@ -86,7 +87,7 @@ bool IsBooksDataFile(const std::string& dosName) {
   return false;
 }
 
-class RelyFaultTest : public HeadlessTest {
+class RelyFaultTest : public AppTest {
  protected:
   // The books live in memory when the system has a tmpfs: every run syncs
   // its files, thousands of runs.
@@ -95,11 +96,11 @@ class RelyFaultTest : public HeadlessTest {
     savedTmp_ = tmp ? tmp : "";
     hadTmp_ = tmp != nullptr;
     if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-    HeadlessTest::SetUp();
+    AppTest::SetUp();
     DumpDelays(true);  // timed messages are seen too
   }
   void TearDown() override {
-    HeadlessTest::TearDown();
+    AppTest::TearDown();
     if (hadTmp_) setenv("TMPDIR", savedTmp_.c_str(), 1);
     else unsetenv("TMPDIR");
   }
@@ -133,15 +134,12 @@ class RelyFaultTest : public HeadlessTest {
     WriteFileBytes("START.EXE", "START");
     Keys("");
     ResetFiles();
-    ResetWindowStack();
-    ReadToday();
-    SetIndexLinked(true);
-    ResetTransactionScreenState();
+    ResetProgram();
     if (!op.wholeProgram) {
-      ClearCategoryNames();
       LoadCategoryNames();
       LoadIndexFile();
       CatchUpMonthSums();
+      ResetProgramState(ProgramStateReset::StartUp);
     }
     if (op.setup) op.setup(*this);
     LastKey = ' ';

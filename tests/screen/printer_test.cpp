@@ -35,7 +35,8 @@ TEST_F(PrinterTest, ReadyOnlyWhenNotBusySelectedAndWithoutError) {
 }
 
 TEST_F(PrinterTest, PageHeaderIsFourLinesWithTheDateWithoutLeadingZeros) {
-  SetToday(2024, 3, 5);
+  SetDate(2024, 3, 5);
+  ReadToday();
   PrintPageHeader(1);
   const std::string printed = PrinterBytes();
   EXPECT_EQ(printed, PageHeaderBytes("5/3/2024"));
@@ -145,7 +146,8 @@ class PrintSessionTest : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    SetToday(2024, 3, 15);
+    SetDate(2024, 3, 15);
+    ReadToday();
   }
   // The bytes of a printout's start with one title line and a table.
   static std::string Start(std::string_view title, int tableKind) {

@@ -37,7 +37,7 @@ int RunZorvik() {
   // The screen kit starts with no window saved; the data files are known
   // by their fixed names in the books directory.
   ResetWindowStack();
-  ClearCategoryNames();
+  ClearStoreTables();
   ReadToday();
 
   if (FileMissing(kIndexFile)) CreateIndexFile();

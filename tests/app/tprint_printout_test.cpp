@@ -83,6 +83,16 @@ TEST_F(TprintTest, AltPOnTheTransactionScreenPrintsAllTransactionsOfTheRange) {
                                 Line(row4) + kBottom + kFormFeed);
 }
 
+// Stopped after its first row (S waits in the buffer; Esc in the pause
+// prompt), the printout returns at once: the Up typed after the Esc reaches
+// the list and moves the bar from the new-entry row to the last list row.
+TEST_F(TprintTest, AKeyTypedAfterStoppingThePrintoutReachesTheList) {
+  RunScreen(R"(Alt+P "0224" { "0224" "S" } { Esc Up } Esc)");
+  const std::string row3("│          │     12.50││       לכוא││                        abc││  3/2/2024│"_cp);
+  EXPECT_TRUE(PrinterBytes().ends_with(kTop + Line(row3) + kFormFeed));
+  EXPECT_EQ(TransactionState.CurrentRow, 20);
+}
+
 TEST_F(TprintTest, TheRangeOfMonthsChoosesThePositions) {
   const struct {
     const char* keys;

@@ -13,6 +13,7 @@
 #include "platform/cp862.h"
 #include "screen/file_exists.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -39,7 +40,6 @@ const std::array<std::string, 6>& MenuItems() {
 
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kAltF1 = 104;
-constexpr uint16_t kHelpPage = 5;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void CategoryReportMenu() {
     uint8_t choice = MenuSelect(30, 9, 6, 30, 1, kSingleFrame, title, MenuItems(), 2, LastKey);
     Window(1, 1, 80, 25);
     if (LastKey == kAltF1) {
-      ShowHelp(kHelpPage);
+      ShowHelp(kHelpCategoryReports);
       choice = 0;
     }
     if (LastKey != kEsc) {

@@ -12,6 +12,7 @@
 #include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/last_key.h"
 #include "screen/line_editor.h"
@@ -30,7 +31,6 @@ constexpr std::string_view kOtherItems[] = {
     " .בשחמל ךיראתה תסנכה ןפוא - F6"_cp, "      קיר תועונת ףד תספדה - F7"_cp,
     "    .תינדי תועונתה םושירל     "_cp,
 };
-constexpr uint16_t kHelpPage = 9;
 
 std::vector<std::string>& Items() {
   static std::vector<std::string> items;
@@ -77,7 +77,7 @@ void MaintenanceMenu() {
     uint8_t choice = MenuSelect(2, 2, 8, kItemWidth, 1, kSingleFrame, kTitle, Items(), 2, LastKey);
     Window(1, 1, 80, 25);
     if (LastKey == kKeyAltF1) {
-      ShowHelp(kHelpPage);
+      ShowHelp(kHelpMaintenance);
       choice = 0;
     }
     if (LastKey != kKeyEsc) {

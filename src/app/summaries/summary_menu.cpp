@@ -11,6 +11,7 @@
 #include "core/store/month_tables.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -30,7 +31,6 @@ const std::array<std::string, 4> kMenuItems = {
     std::string("        .האיצי - ESC"_cp),
 };
 
-constexpr uint16_t kSummaryHelpPage = 4;
 
 void CloseWindow() { ManageWindow(kCloseWindow, 0, 1, 1, 80, 25); }
 
@@ -46,7 +46,7 @@ void SummaryMenu(uint8_t category) {
     uint8_t choice = MenuSelect(55, 3, 4, 20, 1, kSingleFrame, kMenuTitle, kMenuItems, 2, key);
     Window(1, 1, 80, 25);
     if (key == kKeyAltF1) {
-      ShowHelp(kSummaryHelpPage);
+      ShowHelp(kHelpSummaryMenu);
       choice = 0;
     }
     if (key == kKeyAltP) {

@@ -9,6 +9,7 @@
 #include "core/store/transactions.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint8_t kKeyHome = 71;
 constexpr uint8_t kKeyF3 = 61;
-constexpr uint16_t kHelpPage = 3;
 
 // The cursor bar covers the amount, category and description cells.
 constexpr int kBarLeft = 3;
@@ -133,7 +133,7 @@ void ActOn(uint8_t key) {
       PrintTransactions(TransactionPrintout::AllTransactions);
       break;
     case kKeyAltF1:
-      ShowHelp(kHelpPage);
+      ShowHelp(kHelpTransactions);
       break;
     case kKeyEnter:
       if (s.ReadyToSave) {

@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(CatrepTable, ScreenShowsTitleLabelRowsAndLegend) {
   const std::string title = CategoryRangeText(0, 2) +
                             std::string("תויוכייש יפל תוסנכהו תואצוה םוכיס לבט"_cp);
   EXPECT_NE(SnapshotText(s, 2, 1, 80).find(title), std::string::npos);
-  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
+  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(screen_texts::kIndexLinked.size())), screen_texts::kIndexLinked);
   EXPECT_EQ(SnapshotText(s, 4, 2, 76), TableHeaderLine(4));
   for (int c = 1; c <= 16; ++c)
     EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + c - 1, 2, 76), CategoryTableRow(c)) << c;
@@ -246,7 +247,7 @@ TEST_F(CatrepTable, PrintsEveryCategoryWithFigures) {
   ASSERT_EQ(at, 4u) << "the four lines of the page header come first";
   std::vector<std::string> expected = {
       std::string(kPrintEmphasisOn),
-      PadLeft(IndexLinkedLabel(), 14) +
+      PadLeft(screen_texts::kIndexLinked, 14) +
           PadLeft(CategoryRangeText(0, 2) + std::string("תויוכייש יפל תועונת םוכיס"_cp), 66),
       std::string(kPrintEmphasisOff),
       std::string(TableHeaderLine(4))};

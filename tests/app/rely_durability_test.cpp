@@ -34,6 +34,7 @@
 #include "screen/window_stack.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 // ---- every fsync of the program, in order ----
 
@@ -237,7 +238,7 @@ TEST_F(RelyDurabilityTest, ACrashBetweenTheTwoFilesIsRepairedAtStartUp) {
   EXPECT_FALSE(KeysRanOut());
   ASSERT_FALSE(Dumps().empty());
   const std::string first(reinterpret_cast<const char*>(Dumps()[0].chars), sizeof Dumps()[0].chars);
-  EXPECT_NE(first.find(CategoryIndexRebuiltText()), std::string::npos);
+  EXPECT_NE(first.find(screen_texts::kCategoryIndexRebuilt), std::string::npos);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT").substr(0, moves.size()), moves);
   EXPECT_TRUE(CheckBooksShape(BooksDir()).empty());
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT").back(), '\x2A');
@@ -257,7 +258,7 @@ TEST_F(RelyDurabilityTest, ATornRecordIsCutOffAtStartUpAndNeverRead) {
   EXPECT_FALSE(KeysRanOut());
   int shown = 0;
   for (const ScreenSnapshot& s : Dumps())
-    if (std::string_view(reinterpret_cast<const char*>(s.chars), sizeof s.chars).find(TornTailCutText()) !=
+    if (std::string_view(reinterpret_cast<const char*>(s.chars), sizeof s.chars).find(screen_texts::kTornTailCut) !=
         std::string_view::npos)
       ++shown;
   EXPECT_EQ(shown, 1);

@@ -45,6 +45,7 @@
 #include "screen/window_stack.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -309,8 +310,8 @@ class RelyFaultTest : public AppTest {
           // The program's own words for some failures: an INDEX.DAT that
           // ends early or cannot be read is damaged; a diskette on which
           // MOVE.DAT cannot be found holds no backup.
-          const bool ownWords = (op.wholeProgram && code == 100 && Shows(IndexFileDamagedText())) ||
-                                (step.file == "A:MOVE.DAT" && Shows(NotBackupDisketteText()));
+          const bool ownWords = (op.wholeProgram && code == 100 && Shows(screen_texts::kIndexFileDamaged)) ||
+                                (step.file == "A:MOVE.DAT" && Shows(screen_texts::kNotBackupDiskette));
           EXPECT_TRUE(Reported(code) || harmless || ownWords) << "no message";
           ExpectBeforeOrAfter(before, after);
           if (HasFailure()) return;  // the first faulty step is enough to look into

@@ -8,6 +8,7 @@
 #include "core/amounts/text_helpers.h"
 #include "platform/printer.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(TprintTest, EmptyFormIs42LinesBetweenTheTableLines) {
 TEST_F(TprintTest, AltPOnTheTransactionScreenPrintsAllTransactionsOfTheRange) {
   RunScreen(R"(Alt+P "0224" "0224" Esc)");
   EXPECT_FALSE(KeysRanOut());
-  const std::string title = PadLeft(IndexLinkedLabel(), 14) + PadLeft("תיללכה תועונתה תמישר"_cp, 66);
+  const std::string title = PadLeft(screen_texts::kIndexLinked, 14) + PadLeft("תיללכה תועונתה תמישר"_cp, 66);
   // February's two transactions, as the rows of the table, byte for byte.
   const std::string row3("│          │     12.50││       לכוא││                        abc││  3/2/2024│"_cp);
   const std::string row4("│          │     40.00││      תוצוח││                         P4││  8/2/2024│"_cp);
@@ -150,7 +151,7 @@ TEST_F(TprintTest, OneCategorysTransactionsWithItsNameInTheTitle) {
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(TableRows(), RowsOf({0, 2, 3, 5}));
   const std::string title =
-      PadLeft(IndexLinkedLabel(), 14) + PadLeft(Names()[5] + std::string(" תויוכייש יפל תועונתה תמישר"_cp), 66);
+      PadLeft(screen_texts::kIndexLinked, 14) + PadLeft(Names()[5] + std::string(" תויוכייש יפל תועונתה תמישר"_cp), 66);
   EXPECT_NE(PrinterBytes().find(Line("\x1B" "E") + Line(title) + Line("\x1B" "F")), std::string::npos);
 }
 

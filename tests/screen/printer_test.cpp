@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST_F(PrintSessionTest, NotReadyPrinterShowsTheMessageUntilEsc) {
   for (const ScreenSnapshot& s : Dumps()) {
     std::string row;
     for (int c = 19; c <= 63; ++c) row.push_back(static_cast<char>(headless_test::SnapshotChar(s, 10, c)));
-    EXPECT_EQ(row, std::string(PrinterNotReadyText()));
+    EXPECT_EQ(row, std::string(screen_texts::kPrinterNotReady));
     EXPECT_EQ(headless_test::SnapshotChar(s, 9, 17), 0xC9);
   }
   EXPECT_EQ(VirtualMs(), 2000u);

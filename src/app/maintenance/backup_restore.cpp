@@ -51,15 +51,6 @@ bool Confirmed(std::string_view warning) {
 
 }  // namespace
 
-std::string_view BackupDoneText() { return kBackupDone; }
-std::string_view BackupNotDoneText() { return kBackupNotDone; }
-std::string_view RestoreDoneText() { return kRestoreDone; }
-std::string_view RestoreNotDoneText() { return kRestoreNotDone; }
-std::string_view DriveNotReadyText() { return kDriveNotReady; }
-std::string_view NotBackupDisketteText() { return kNotBackupDiskette; }
-std::string_view RestoreWarningText() { return kWarning; }
-std::string_view RestoreSecondWarningText() { return kSecondWarning; }
-
 void BackupData() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);

@@ -53,11 +53,7 @@ std::string BlankListRow() {
   return row;
 }
 
-}  // namespace
-
-std::string_view TransactionListTitle() { return kTitle; }
-std::string_view TransactionListHeader() { return kHeader; }
-
+// Legend line 1 or 2.
 std::string TransactionListLegend(int line) {
   if (line == 2) return std::string(kLegend2);
   std::string legend(kLegend1Start);
@@ -65,6 +61,8 @@ std::string TransactionListLegend(int line) {
   legend += kLegend1End;
   return legend;
 }
+
+}  // namespace
 
 void TransactionList(int32_t top) {
   TransactionScreenState& s = TransactionState;

@@ -40,9 +40,6 @@ void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) 
 
 }  // namespace
 
-std::string_view NoMoveFileText() { return kNoMoveFile; }
-std::string_view NoIndexFileText() { return kNoIndexFile; }
-std::string_view IndexFileDamagedForRefreshText() { return kIndexDamaged; }
 std::string_view TornTailCutText() { return kTornTail; }
 std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
 

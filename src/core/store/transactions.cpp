@@ -30,8 +30,6 @@ void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
 
 }  // namespace
 
-std::string_view TransactionFileFullText() { return kFileFull; }
-
 MoveRecord NewEditRecord() {
   MoveRecord r;
   r.year = TodayYear();

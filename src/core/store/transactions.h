@@ -88,5 +88,3 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position);
 // A cleared record with today's date.
 MoveRecord NewEditRecord();
 
-// The message shown when MOVE.DAT holds the most transactions it can.
-std::string_view TransactionFileFullText();

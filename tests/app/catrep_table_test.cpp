@@ -16,6 +16,9 @@
 
 namespace {
 
+// "In the future (see advanced versions)".
+constexpr std::string_view kGraphAnnouncement = "(תומדקתמ תואסרג האר) ינדיתע"_cp;
+
 constexpr int kFirstRowOnScreen = 5;  // table line 2: the page's first category
 
 std::string Blanks(int n) { return std::string(n, ' '); }
@@ -307,9 +310,9 @@ TEST_F(CatrepMenu, GraphItemsAnnounceAndReturnToTheMenu) {
     CategoryReportMenu();
     EXPECT_FALSE(KeysRanOut()) << key;
     ASSERT_EQ(Dumps().size(), 2u);
-    EXPECT_TRUE(Shows(Dumps()[0], CategoryGraphAnnouncement())) << key;
-    EXPECT_NE(SnapshotText(Dumps()[0], 10, 1, 80).find(CategoryGraphAnnouncement()), std::string::npos);
-    EXPECT_FALSE(Shows(Dumps()[1], CategoryGraphAnnouncement())) << key;
+    EXPECT_TRUE(Shows(Dumps()[0], kGraphAnnouncement)) << key;
+    EXPECT_NE(SnapshotText(Dumps()[0], 10, 1, 80).find(kGraphAnnouncement), std::string::npos);
+    EXPECT_FALSE(Shows(Dumps()[1], kGraphAnnouncement)) << key;
     EXPECT_TRUE(Shows(Dumps()[1], kFirstItem)) << key;
     EXPECT_EQ(LastKey, 27);
     EXPECT_EQ(StackDepth, 0);

@@ -43,8 +43,6 @@ constexpr uint8_t kAltF1 = 104;
 
 }  // namespace
 
-std::string_view CategoryGraphAnnouncement() { return kAnnouncement; }
-
 void CategoryReportMenu() {
   if (!FileExists(kMoveFile) || !FileExists(kCategoryFile)) return;
 

@@ -9,6 +9,7 @@
 #include "app/shell/program_state.h"
 #include "core/amounts/today.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/file_exists.h"
@@ -18,8 +19,6 @@
 #include "screen/yes_no.h"
 
 namespace {
-
-constexpr int kNoSuchFile = 2;
 
 constexpr std::string_view kBackupPromptStart = "יוביגה תליחתל םישקמה דחא לע ץחלו "_cp;
 constexpr std::string_view kRestorePromptStart = "םינותנה רוזחיש תליחתל םישקמה דחא לע ץחלו "_cp;

@@ -1,9 +1,8 @@
 #include "app/summaries/overall_summary.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
+#include <vector>
 
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
@@ -18,9 +17,7 @@
 #include "core/store/records.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/files.h"
 #include "screen/colours.h"
-#include "screen/file_exists.h"
 #include "screen/io_error.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"

@@ -10,7 +10,9 @@
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
 #include "core/store/transactions.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "screen/cursor.h"
 #include "screen/field_cells.h"
@@ -52,7 +54,7 @@ bool ReadChangedTransaction() {
   std::vector<MoveRecord> read;
   ReadTransactions(s.ChangePosition, 1, read);
   int code = IOResult();
-  if (read.empty() && code == 0) code = 100;  // the transaction is no longer there
+  if (read.empty() && code == 0) code = kReadError;  // the transaction is no longer there
   ReportIOError(code, 10, 10, 1);
   if (!read.empty()) s.EditRecord = read[0];
   return !read.empty();

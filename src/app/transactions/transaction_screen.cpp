@@ -7,6 +7,7 @@
 #include "app/transactions/transaction_row_edit.h"
 #include "app/transactions/transaction_state.h"
 #include "core/store/transactions.h"
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/help_pages.h"
@@ -17,9 +18,6 @@
 #include "screen/window_stack.h"
 
 namespace {
-
-constexpr uint8_t kKeyHome = 71;
-constexpr uint8_t kKeyF3 = 61;
 
 // The cursor bar covers the amount, category and description cells.
 constexpr int kBarLeft = 3;

@@ -42,7 +42,10 @@ void UpdateBalanceRecord(Change change) {
 
 BalanceRead ReadBalance(RemainderRecord& balance) {
   BeginStoreOperation();
-  if (!DataFileExists(kBalanceFile)) return BalanceRead::NotEntered;
+  if (!DataFileExists(kBalanceFile)) {
+    LeaveStoreOperation();
+    return BalanceRead::NotEntered;
+  }
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   DosFile f;
   Assign(f, kBalanceFile);

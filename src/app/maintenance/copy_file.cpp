@@ -94,13 +94,8 @@ int CopyInto(DosFile& source, const std::string& name, std::vector<uint8_t>& buf
   return code ? code : closed;
 }
 
-void ShowNoRoom(std::string_view target) {
-  MessageBox(10, kSingleFrame, kWaitForKey, 1, NoRoomText(target));
-  ReadWholeKey();
-}
-
-}  // namespace
-
+// The message shown when a drive lacks room for a file: names the file
+// (without its drive) and the drive letter.
 std::string NoRoomText(std::string_view target) {
   std::string text(BareName(target));
   text += kNoRoomStart;
@@ -108,6 +103,13 @@ std::string NoRoomText(std::string_view target) {
   text += kNoRoomEnd;
   return text;
 }
+
+void ShowNoRoom(std::string_view target) {
+  MessageBox(10, kSingleFrame, kWaitForKey, 1, NoRoomText(target));
+  ReadWholeKey();
+}
+
+}  // namespace
 
 std::string TemporaryCopyName(std::string_view target) { return WithExtension(target, "$$N", "$$M"); }
 

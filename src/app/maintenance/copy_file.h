@@ -63,7 +63,3 @@ int ProbeFile(std::string_view name);
 // Removes a file if it is there; leaves no I/O result pending. Returns 0,
 // or the code of a failure other than "no such file".
 int RemoveFile(std::string_view name);
-
-// The message shown when a drive lacks room for a file (CP862, visual
-// order): names the file (without its drive) and the drive letter.
-std::string NoRoomText(std::string_view target);

@@ -71,8 +71,6 @@ const std::array<ObjectName, kDefaultCategoryNameCount>& DefaultCategoryNames() 
   return names;
 }
 
-std::string_view ClockQuestionText() { return kClockQuestion; }
-
 void MakeSystemDiskette() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);

@@ -6,6 +6,7 @@
 #include "app/maintenance/copy_file.h"
 #include "app/maintenance/diskette.h"
 #include "platform/cp862.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
@@ -85,8 +86,7 @@ void MakeSystemDiskette() {
 
   for (std::string_view name : kSystemFiles) CopyFile(name, prefix + std::string(name));
 
-  const int books = ProbeFile(prefix + std::string(kMoveFileName));
-  if (books == 0) return;  // the diskette's own category names stay
+  if (ProbeFile(prefix + std::string(kMoveFileName)).present) return;  // the diskette's own category names stay
   ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
 }
 

@@ -175,8 +175,8 @@ void CountCategoryTotals(int16_t from, int16_t to) {
         const double factor = LinkFactorValue(ym.year, ym.month);
         Seek(sums, m);
         ReadRecords(sums, bytes.data(), 1);
-        if (const int code = IOResult(); code != 0) {
-          failure = code;  // this month contributes nothing
+        if (const int readCode = IOResult(); readCode != 0) {
+          failure = readCode;  // this month contributes nothing
           continue;
         }
         const ObjectSumRecord record = DecodeObjectSumRecord(bytes.data());
@@ -187,7 +187,7 @@ void CountCategoryTotals(int16_t from, int16_t to) {
         }
       }
       Close(sums);
-      if (const int code = IOResult(); code != 0) failure = code;
+      if (const int closeCode = IOResult(); closeCode != 0) failure = closeCode;
     }
   }
 

@@ -164,22 +164,22 @@ std::array<std::string, kListLines> PageLines(uint8_t category, const int32_t* r
       failure = code;
     } else {
       const int32_t size = FileSize(moves);
-      if (const int code = IOResult(); code != 0) failure = code;
+      if (const int sizeCode = IOResult(); sizeCode != 0) failure = sizeCode;
       std::array<uint8_t, kMoveRecordSize> bytes{};
       for (int row = 0; row < kCategoryPageRows; ++row) {
         const int32_t p = rows[row];
         if (p < 0 || p >= size) continue;
         Seek(moves, p);
         ReadRecords(moves, bytes.data(), 1);
-        if (const int code = IOResult(); code != 0) {
-          failure = code;
+        if (const int readCode = IOResult(); readCode != 0) {
+          failure = readCode;
           continue;
         }
         records[row] = DecodeMoveRecord(bytes.data());
         if (records[row].category == category) shown[row] = &records[row];
       }
       Close(moves);
-      if (const int code = IOResult(); code != 0) failure = code;
+      if (const int closeCode = IOResult(); closeCode != 0) failure = closeCode;
     }
     ReportIOError(failure, 10, 10, 1);
   }

@@ -17,6 +17,7 @@
 #include "platform/video.h"
 #include "programs/common/key_test.h"
 #include "programs/common/program_options.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int RunProgram(int argc, char** argv, const char* programName, int (*programMain
     return 0;
   }
   if (o.version) {
-    std::puts("ZORVIK 1.9");
+    std::puts("ZORVIK " ZORVIK_VERSION);
     return 0;
   }
 

@@ -6,6 +6,7 @@
 #include "app/maintenance/copy_file.h"
 #include "app/maintenance/diskette.h"
 #include "platform/cp862.h"
+#include "core/store/books_lock.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
 #include "screen/frame.h"
@@ -86,8 +87,10 @@ void MakeSystemDiskette() {
 
   for (std::string_view name : kSystemFiles) CopyFile(name, prefix + std::string(name));
 
-  if (ProbeFile(prefix + std::string(kMoveFileName)).present) return;  // the diskette's own category names stay
-  ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
+  // The diskette's own category names stay when it holds books.
+  if (!ProbeFile(prefix + std::string(kMoveFileName)).present)
+    ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
+  UnlockDrive(drive);
 }
 
 void DateEntrySetup() {

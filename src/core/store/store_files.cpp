@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/store/books_lock.h"
 #include "platform/file_probe.h"
 #include "screen/io_error.h"
 
@@ -36,9 +37,17 @@ bool WriteChecked(DosFile& f, const void* buffer, uint16_t count) {
   return code == 0;
 }
 
-void BeginStoreOperation() { IOResult(); }
+void BeginStoreOperation() {
+  IOResult();
+  BeginBooksChange();
+}
 
-void EndStoreOperation() { ReportIOError(IOResult(), 10, 10, 1); }
+void EndStoreOperation() {
+  EndBooksChange();
+  ReportIOError(IOResult(), 10, 10, 1);
+}
+
+void LeaveStoreOperation() { EndBooksChange(); }
 
 void OpenMoveReader(MoveReader& reader, int32_t blockRecords) {
   reader = MoveReader{};

@@ -33,11 +33,18 @@ int32_t RecordsIn(DosFile& f);  // FileSize, 0 when not open
 // byte taken).
 bool WriteChecked(DosFile& f, const void* buffer, uint16_t count);
 
-// Starts an operation: drops any result left pending before it.
+// Starts an operation: drops any result left pending before it, and takes
+// the operation lock (books_lock.h) so that no reader sees the operation
+// half done. Every BeginStoreOperation is closed by EndStoreOperation or
+// LeaveStoreOperation; pairs nest.
 void BeginStoreOperation();
-// Ends an operation: hands the code of its last failed step (if any) to
+// Ends an operation: drops the operation lock (unless an outer operation
+// holds it), then hands the code of its last failed step (if any) to
 // ReportIOError(code, 10, 10, 1), once.
 void EndStoreOperation();
+// Ends an operation that stops early: drops the operation lock as
+// EndStoreOperation does, and leaves its result pending for the caller.
+void LeaveStoreOperation();
 
 // MOVE.DAT read in blocks of whole records. Positions are record numbers
 // from 0. A block that cannot be read makes its records unavailable; the

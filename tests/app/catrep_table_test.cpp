@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Today's month alone.
         FiguresCase{"TodayOnly", 2, 2, 1,
                     {Blanks(10), "    -30.00", Blanks(10), "     30.00", "", "   1"}}),
-    [](const ::testing::TestParamInfo<FiguresCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FiguresCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CatrepTable, LinkingOffCountsFaceValues) {
   SetIndexLinked(false);
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"EndsInDecember", 0, 11, "1/1/93", "1/1/92"},
                       RangeCase{"YearEndingInFive", 150, 155, "1/1/5", "1/7/4"},
                       RangeCase{"OneMonth", 13, 13, "1/3/93", "1/2/93"}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RangeCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CatrepTable, ScreenShowsTitleLabelRowsAndLegend) {
   Keys("dump Esc");

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // position 0): PgUp shows an empty page, PgDn returns.
         PagingCase{"BeforeTheFirst", Range(100, 116), "dump PgUp dump PgDn dump Esc",
                    {Range(100, 116), {}, Range(100, 116)}, 100}),
-    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PagingCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CatrepList, EmptyRowsShowBlankCellsAndAnEmptyDate) {
   WriteMoves(FileWith(1200, 5, {10, 100, 400}));

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"ShortIndexFile", "0123456789", 2024, 3, 10, screen_texts::kIndexFileDamaged},
         DateCase{"BaseMonth13", WithBaseMonth(books_builder::IndexFileBytes(2023, 1), 13), 2024, 3, 10,
                  screen_texts::kIndexFileDamaged}),
-    [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DateCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ShellDateCheckTest, TheLastMonthOfTheTablesStillRuns) {
   Today(2024, 1, 5);  // month 240 after January 2004
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ShellRepairTest,
     ::testing::Values(RepairCase{"TornTail", "torn!", true, screen_texts::kTornTailCut},
                       RepairCase{"CategoryIndexMissing", "", false, screen_texts::kCategoryIndexRebuilt}),
-    [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RepairCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ShellStartupTest, SetsTheScreensStateAndStoresPastMonths) {
   Today(2024, 3, 10);

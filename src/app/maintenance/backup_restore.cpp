@@ -10,7 +10,7 @@
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "platform/cp862.h"
-#include "platform/dos_results.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/file_exists.h"
@@ -60,7 +60,7 @@ void BackupData() {
   std::vector<FileCopy> copies;
   std::vector<std::string> notInBooks;
   for (std::string_view name : kBackedUpFiles) {
-    if (ProbeFile(name) == kNoSuchFile) notInBooks.push_back(prefix + std::string(name));
+    if (ProbeFile(name).missing) notInBooks.push_back(prefix + std::string(name));
     else copies.push_back({std::string(name), prefix + std::string(name)});
   }
   bool whole = CopyFileSet(copies);
@@ -102,7 +102,7 @@ void RestoreData() {
   std::vector<FileCopy> copies;
   for (std::string_view name : kBackedUpFiles) {
     const std::string source = prefix + std::string(name);
-    if (ProbeFile(source) == kNoSuchFile) continue;
+    if (ProbeFile(source).missing) continue;
     copies.push_back({source, std::string(name)});
   }
   // The restored files and the data derived from them go together: a

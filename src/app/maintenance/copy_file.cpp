@@ -115,19 +115,6 @@ std::string TemporaryCopyName(std::string_view target) { return WithExtension(ta
 
 std::string AsideName(std::string_view target) { return WithExtension(target, "$$O", "$$P"); }
 
-int ProbeFile(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  const int code = IOResult();
-  if (code == 0) {
-    Close(f);
-    IOResult();
-  }
-  return code;
-}
-
 int RemoveFile(std::string_view name) {
   IOResult();
   DosFile f;

@@ -11,6 +11,7 @@
 #include "platform/host_file.h"
 #include "printout/printout.h"
 #include "printout/printout_pdf.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ int ParseArguments(const std::vector<std::string>& args, PrintOptions& options, 
       std::fputs(kUsage, out);
       return 0;
     } else if (!onlyFiles && a == "--version") {
-      std::fputs("zorvik-print 1.9\n", out);
+      std::fputs("zorvik-print " ZORVIK_VERSION "\n", out);
       return 0;
     } else if (!onlyFiles && a == "--text") {
       options.text = true;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/categories/category_table.h"
-#include "app/summaries/category_sums_file.h"
+#include "core/store/category_sums.h"
 #include "app/summaries/month_table.h"
 #include "app/summaries/summary_cells.h"
 #include "app/summaries/year_table.h"
@@ -60,7 +60,7 @@ void CountMonths(ChartData& data) {
   }
   for (int v = 0; v < 2; ++v) {
     UseVariant(v, data.target);
-    CategorySumsFile sums;
+    CategorySumsReader sums;
     if (category != 0) OpenCategorySums(sums);
     for (ChartPoint& p : data.points) {
       MonthFigures f = MonthTableFigures(p.key, category, sums);
@@ -91,7 +91,7 @@ void CountYears(ChartData& data) {
   }
   for (int v = 0; v < 2; ++v) {
     UseVariant(v, data.target);
-    CategorySumsFile sums;
+    CategorySumsReader sums;
     MonthFigures today;
     if (IsTableMonth(cur)) {
       int code = 0;

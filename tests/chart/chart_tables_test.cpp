@@ -98,11 +98,11 @@ TEST_P(ChartTables, YearsEqualTheTableByYearsAndThisYearTheSummary) {
   const auto screens = Zorvik(Keys("F2 dump F1 PgUp dump"));
   ASSERT_GE(screens.size(), 2u);
   std::map<std::string, std::vector<std::string>> table;  // year -> cells before it
-  const std::regex year(R"(^(19|20)\d\d$)");
+  const std::regex yearCell(R"(^(19|20)\d\d$)");
   for (const std::string& row : screens[1]) {
     const std::vector<std::string> cells = Cells(row);
     for (size_t i = 5; i < cells.size(); ++i)
-      if (std::regex_match(cells[i], year)) table[cells[i]] = std::vector<std::string>(cells.begin(), cells.begin() + i);
+      if (std::regex_match(cells[i], yearCell)) table[cells[i]] = std::vector<std::string>(cells.begin(), cells.begin() + i);
   }
   const std::vector<CsvRow> data = ChartData(Args("years"));
   ASSERT_EQ(data.size(), 3u);
@@ -202,7 +202,7 @@ TEST_P(ChartTables, OneCategorysMonthsEqualTheSumsOfItsList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Linking, ChartTables, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Linked" : "Nominal"; });
+                         [](const auto& tested) { return tested.param ? "Linked" : "Nominal"; });
 
 TEST_F(ChartRun, BothHoldsTheNominalAndTheLinkedFigures) {
   BooksSpec spec;

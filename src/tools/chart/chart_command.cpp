@@ -308,10 +308,9 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     if (o.date.size() != 10 || o.date[4] != '-' || o.date[7] != '-' || !ParseNumber(o.date.substr(0, 4), y) ||
         !ParseNumber(o.date.substr(5, 2), m) || !ParseNumber(o.date.substr(8, 2), d) || !IsValidDate(y, m, d))
       return UsageError(err, "--date takes a date YYYY-MM-DD, not " + o.date);
-    SetToday(static_cast<uint16_t>(y), static_cast<uint8_t>(m), static_cast<uint8_t>(d));
-  } else {
-    ReadToday();
+    SetDateOverride(y, m, d);
   }
+  ReadToday();
 
   // The books are read under the shared operation lock, so that what is
   // read is never half of an operation of ZORVIK's; the picture is drawn

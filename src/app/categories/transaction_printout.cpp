@@ -234,7 +234,9 @@ std::string EmptyTransactionRowText() {
 }
 
 std::string PrintedTransactionRow(const MoveRecord& r) {
-  std::string row = TransactionRowText(r);
+  // The description and the category name go on paper without control
+  // bytes; the rest of the row has none.
+  std::string row = PrintableText(TransactionRowText(r));
   row += kBar;
   return row;
 }
@@ -249,7 +251,7 @@ void PrintTransactions(uint8_t mode) {
   std::vector<std::string> title;
   if (mode != 3) {
     std::string heading;
-    if (mode == 1) heading = CategoryNameText(category);
+    if (mode == 1) heading = PrintableText(CategoryNameText(category));
     heading += mode == 1 ? kCategoryTitle : kGeneralTitle;
     title.push_back(PadLeft(IndexLinkedLabel(), 14) + PadLeft(heading, 66));
   }

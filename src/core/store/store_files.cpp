@@ -3,13 +3,8 @@
 #include <algorithm>
 
 #include "core/store/books_lock.h"
+#include "platform/dos_results.h"
 #include "screen/io_error.h"
-
-namespace {
-
-constexpr int kFileNotFound = 2;
-
-}  // namespace
 
 bool DataFileExists(std::string_view name) {
   const int pending = IOResult();
@@ -19,7 +14,7 @@ bool DataFileExists(std::string_view name) {
   if (f.fd >= 0) Close(f);
   const int code = IOResult();
   SetIOResult(pending);
-  if (code == kFileNotFound) return false;
+  if (code == kNoSuchFile) return false;
   SetIOResult(code);  // any other failure is the operation's to report
   return true;
 }

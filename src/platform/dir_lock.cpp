@@ -24,9 +24,8 @@ LockOutcome Unavailable(int* code, int value) {
 std::string DirectoryOfDrive(char drive) {
   if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
   if (drive != 'A' && drive != 'B' && drive != 'C') return {};
-  std::string dir = DriveDirectory(drive);
-  if (drive == 'C' && dir.empty()) dir = ".";
-  return dir;
+  const std::string dir = DriveDirectory(drive);
+  return drive == 'C' && dir.empty() ? std::string(1, '.') : dir;
 }
 
 // Opens the drive's directory; -1 with *code set when it cannot be.

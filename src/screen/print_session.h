@@ -72,6 +72,12 @@ bool PrintBegin(PrintJob& job, std::span<const std::string> titleLines, uint8_t 
 bool PrintBegin(PrintJob& job, std::initializer_list<std::string_view> titleLines,
                 uint8_t tableKind);
 
+// A stored text (a description, a category name) as it goes on paper: a
+// control byte (below 32: a line feed, a form feed, a backspace, the escape
+// of a printer command) would move the paper or the head or change the
+// print, so it prints as a blank; every other byte goes as it is.
+std::string PrintableText(std::string_view bytes);
+
 bool PrintLine(PrintJob& job, std::string_view bytes);
 
 void PrintEnd(PrintJob& job);

@@ -119,7 +119,7 @@ void PrintCategoryList() {
   for (int n = 1; n <= kCategoryCount; ++n) {
     if (IsBlankCategoryName(CategoryName(n))) continue;
     std::string line(kBoxSide);
-    line += PadLeft(CategoryNameText(n), 10);
+    line += PrintableText(PadLeft(CategoryNameText(n), 10));
     line += PadLeft(std::to_string(n), 4);
     line += kBoxSide;
     if (!PrintLine(job, PadLeft(line, 58))) {

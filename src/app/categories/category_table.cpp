@@ -253,7 +253,7 @@ void PrintCategoryTable() {
   if (!PrintBegin(job, {std::string_view(heading)}, 4)) return;
   for (int c = 1; c <= kCategoryCount; ++c) {
     if (!IsZero(CategoryExpenseTotals[c]) || !IsZero(CategoryIncomeTotals[c])) {
-      if (!PrintLine(job, CategoryTableRow(c))) break;
+      if (!PrintLine(job, PrintableText(CategoryTableRow(c)))) break;
     } else if (PrintStopRequested()) {
       // Stopped between two printed rows: the sheet has been ejected.
       job.active = false;

@@ -140,7 +140,7 @@ void PrintTransactions(TransactionPrintout what) {
   if (!form) {
     const bool ofCategory = what == TransactionPrintout::CategoryTransactions;
     std::string heading;
-    if (ofCategory) heading = CategoryNameText(category);
+    if (ofCategory) heading = PrintableText(CategoryNameText(category));
     heading += ofCategory ? kCategoryTitle : kGeneralTitle;
     title.push_back(PadLeft(IndexLinkedLabel(), 14) + PadLeft(heading, 66));
   }

@@ -9,6 +9,7 @@
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "platform/cp862.h"
+#include "screen/print_session.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ std::string EmptyTransactionRowText() {
 }
 
 std::string PrintedTransactionRow(const MoveRecord& r) {
-  std::string row = TransactionRowText(r);
+  // The description and the category name go on paper without control
+  // bytes; the rest of the row has none.
+  std::string row = PrintableText(TransactionRowText(r));
   row += kBar;
   return row;
 }

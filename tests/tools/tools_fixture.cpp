@@ -45,6 +45,15 @@ void ToolsTest::MakeHousehold(const HouseholdSpec& plan) {
   ASSERT_TRUE(headless_test::StampFile(Path("START.EXE"), plan.todayYear, plan.todayMonth, plan.todayDay));
 }
 
+void ToolsTest::MakeSmallBooks(const BooksSpec& plan) {
+  ASSERT_TRUE(WriteBooks(GenerateBooks(plan), dir_));
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", plan.todayYear, plan.todayMonth, plan.todayDay);
+  date_ = date;
+  Put("START.EXE", "launcher");
+  ASSERT_TRUE(headless_test::StampFile(Path("START.EXE"), plan.todayYear, plan.todayMonth, plan.todayDay));
+}
+
 void ToolsTest::MakeEmptyBooks(const HouseholdSpec& plan) {
   GeneratedBooks books = GenerateHouseholdBooks(plan);
   books.moves.clear();

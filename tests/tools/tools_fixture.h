@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/store/records.h"
+#include "support/books_generator.h"
 #include "support/household_books.h"
 
 struct ToolRun {
@@ -29,6 +30,8 @@ class ToolsTest : public ::testing::Test {
   // The household's books (tests/support) written into the directory, the
   // month sums stored, today's date the plan's.
   void MakeHousehold(const HouseholdSpec& plan);
+  // The books generator's small books (tests/support), today the plan's.
+  void MakeSmallBooks(const BooksSpec& plan);
   // Books with the household's month table and names, no transactions.
   void MakeEmptyBooks(const HouseholdSpec& plan);
 

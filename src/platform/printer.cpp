@@ -8,15 +8,14 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/video.h"
 
 namespace {
 
-constexpr uint8_t kReady = 0x90;     // not busy, selected
-constexpr uint8_t kNotReady = 0x18;  // selected bit with the I/O error bit: off line
-constexpr int kWriteFault = 160;     // device write fault
-constexpr int kDiskFull = 101;
+constexpr uint8_t kStatusReady = 0x90;     // not busy, selected
+constexpr uint8_t kStatusNotReady = 0x18;  // selected bit with the I/O error bit: off line
 
 std::string gTarget;      // as set: "", a path, "|command" or "off"
 int gForced = -1;
@@ -57,7 +56,7 @@ const std::string& PrinterTarget() { return gTarget; }
 
 uint8_t PrinterStatus() {
   if (gForced >= 0) return static_cast<uint8_t>(gForced);
-  return OpenStream() ? kReady : kNotReady;
+  return OpenStream() ? kStatusReady : kStatusNotReady;
 }
 
 void ForcePrinterStatus(int status) { gForced = status; }
@@ -80,7 +79,7 @@ int PrinterWrite(std::string_view bytes) {
     ssize_t n = write(gFd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      int code = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kDiskFull : kWriteFault;
+      int code = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : kWriteFault;  // a full disk: write error
       SetIOResult(code);
       return code;
     }

@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/cursor.h"
 #include "screen/field_cells.h"
 
 namespace {
-
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kUp = 72;     // 'H'
-constexpr uint8_t kDown = 80;   // 'P'
-constexpr uint8_t kLeft = 75;   // 'K'
-constexpr uint8_t kRight = 77;  // 'M'
 
 constexpr int kDay = 0;
 constexpr int kMonth = 1;
@@ -59,7 +52,7 @@ void Draw(DateField& f) {
 }
 
 bool IsLeaveKey(uint8_t c) {
-  return c == kEsc || c == kLeft || c == kRight || c == kUp || c == kDown;
+  return c == kKeyEsc || c == kKeyLeft || c == kKeyRight || c == kKeyUp || c == kKeyDown;
 }
 
 // Edits one sub-field, the cursor on its first digit. An absent sub-field
@@ -85,11 +78,11 @@ void EditPart(DateField& f, int part, uint8_t& key) {
     uint8_t first = 0;
     for (;;) {
       const uint8_t c = ReadKey();
-      if (IsLeaveKey(c) || c == kBackspace) {
+      if (IsLeaveKey(c) || c == kKeyBackspace) {
         key = c;
         return;
       }
-      if (c == kEnter) {
+      if (c == kKeyEnter) {
         key = c;
         finish();
         return;
@@ -108,8 +101,8 @@ void EditPart(DateField& f, int part, uint8_t& key) {
         key = c;
         return;
       }
-      if (c == kBackspace) break;  // start the sub-field again
-      if (c == kEnter) {
+      if (c == kKeyBackspace) break;  // start the sub-field again
+      if (c == kKeyEnter) {
         key = c;
         finish();
         return;
@@ -151,10 +144,10 @@ void EditDate(int left, int top, uint8_t day, uint8_t month, uint8_t year, uint8
   int current = kDay;
   key = ' ';
   bool exhausted = false;
-  while (key != kEsc && key != kUp && key != kDown && !exhausted) {
+  while (key != kKeyEsc && key != kKeyUp && key != kKeyDown && !exhausted) {
     EditPart(f, current, key);
-    if (key == kBackspace) key = kLeft;
-    if (key == kLeft) {
+    if (key == kKeyBackspace) key = kKeyLeft;
+    if (key == kKeyLeft) {
       int previous = current - 1;
       while (previous >= kDay && f.value[previous] == 0) --previous;
       if (previous >= kDay) {
@@ -162,7 +155,7 @@ void EditDate(int left, int top, uint8_t day, uint8_t month, uint8_t year, uint8
         PlaceFieldCursor(PartColumn(f, current), top);
         Draw(f);
       }
-    } else if (key == kRight) {
+    } else if (key == kKeyRight) {
       if (current == kYear) {
         exhausted = true;
       } else {
@@ -170,7 +163,7 @@ void EditDate(int left, int top, uint8_t day, uint8_t month, uint8_t year, uint8
         PlaceFieldCursor(PartColumn(f, current), top);
         Draw(f);
       }
-    } else if (key != kEsc && key != kUp && key != kDown) {
+    } else if (key != kKeyEsc && key != kKeyUp && key != kKeyDown) {
       if (current == kYear)
         exhausted = true;
       else

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_keys.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
@@ -28,11 +29,6 @@ constexpr int kPrintWidth = 80;
 // "PgDn and PgUp scroll down and up, ALT+P prints the explanation file, ESC
 // leaves."
 constexpr std::string_view kLegend = " האיצי - ESC  םירבסה ץבוק תספדה - ALT+P  הלעמלו הטמל לוגליג - PgUp ו PgDn  "_cp;
-
-constexpr uint8_t kPgUp = 73;
-constexpr uint8_t kPgDn = 81;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kAltP = 25;
 
 // Keeps the last failed step's I/O result.
 void Collect(int& code) {
@@ -109,7 +105,7 @@ uint8_t ReadCommand(int page) {
   for (;;) {
     FlushKeyboard();
     const uint8_t c = ReadKeyCode();
-    if ((c == kPgUp && page > 0) || c == kPgDn || c == kEsc || c == kAltP) return c;
+    if ((c == kKeyPgUp && page > 0) || c == kKeyPgDn || c == kKeyEsc || c == kKeyAltP) return c;
   }
 }
 
@@ -143,14 +139,14 @@ void ShowHelp(uint16_t firstPage) {
 
   for (;;) {
     const uint8_t command = ReadCommand(page);
-    if (command == kEsc) break;
-    if (command == kPgDn) {
+    if (command == kKeyEsc) break;
+    if (command == kKeyPgDn) {
       if (EofText(f)) continue;  // the last page stays
       ++page;
       ShowPage(f, windowOpen, ioCode);
       continue;
     }
-    if (command == kPgUp) --page;
+    if (command == kKeyPgUp) --page;
     else PrintHelpFile();  // Alt+P
     Close(f);
     Collect(ioCode);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/amounts/parse_real.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "screen/cursor.h"
 #include "screen/field_cells.h"

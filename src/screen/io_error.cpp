@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/text_layout.h"
@@ -14,35 +16,35 @@ namespace {
 
 // By I/O result: DOS error codes, then the run-time library's codes.
 constexpr IOErrorText kMessages[] = {
-    {2, " אצמנ אל ץבוק"_cp},
-    {3, " אצמנ אל ביתנ"_cp},
-    {4, " םיחותפ םיצבק ידמ רתוי"_cp},
-    {5, " ץבוקל השיג ןיא"_cp},
-    {6, " ןוכנ אל םיצבק להנמ"_cp},
-    {12, " ןוכנ אל ץבוקל השיג דוק"_cp},
-    {15, " ןוכנ אל םינקתהה להנמ רפסמ"_cp},
-    {16, " תינרותה הירפסה תא קוחמל רשפא יא"_cp},
-    {17, " םינוש םיננוכב תומש יוניש עצבל רשפא יא"_cp},
-    {100, " קסידהמ האירק תאיגש"_cp},
-    {101, " קסידה לע הביתכ תאיגש"_cp},
-    {102, " ASSIGN ידי לע רדגוה אל ץבוקה"_cp},
-    {103, " חותפ וניא ץבוקה"_cp},
-    {104, " טלקל חותפ וניא ץבוקה"_cp},
-    {105, " טלפל חותפ וניא ץבוקה"_cp},
-    {106, " היוגש תירמונ הרוצת"_cp},
-    {150, " הביתכ ינפמ ןגומ קסידה"_cp},
-    {151, " תרכומ יתלב הדיחי"_cp},
-    {152, " ןכומ וניא ןנוכה"_cp},
-    {153, " תרכומ אל הדוקפ"_cp},
-    {154, " םינותנב CRC תאיגש"_cp},
-    {155, " ןנוכ תורדגה לש ןוכנ אל הנבמ"_cp},
-    {156, " קסידב שופיח תאיגש"_cp},
-    {157, " רכומ אל יעצמא"_cp},
-    {158, " אצמנ אל עטק"_cp},
-    {159, " תספדמב ריינ ןיא"_cp},
-    {160, " ןקתהב הביתכ תאיגש"_cp},
-    {161, " ןקתהמ האירק תאיגש"_cp},
-    {162, "הרומח הלקת"_cp},
+    {kNoSuchFile, " אצמנ אל ץבוק"_cp},
+    {kNoSuchPath, " אצמנ אל ביתנ"_cp},
+    {kTooManyOpenFiles, " םיחותפ םיצבק ידמ רתוי"_cp},
+    {kAccessDenied, " ץבוקל השיג ןיא"_cp},
+    {kBadHandle, " ןוכנ אל םיצבק להנמ"_cp},
+    {kBadAccessCode, " ןוכנ אל ץבוקל השיג דוק"_cp},
+    {kBadDrive, " ןוכנ אל םינקתהה להנמ רפסמ"_cp},
+    {kCannotRemoveDirectory, " תינרותה הירפסה תא קוחמל רשפא יא"_cp},
+    {kNotSameDevice, " םינוש םיננוכב תומש יוניש עצבל רשפא יא"_cp},
+    {kReadError, " קסידהמ האירק תאיגש"_cp},
+    {kWriteError, " קסידה לע הביתכ תאיגש"_cp},
+    {kNotAssigned, " ASSIGN ידי לע רדגוה אל ץבוקה"_cp},
+    {kNotOpen, " חותפ וניא ץבוקה"_cp},
+    {kNotOpenForInput, " טלקל חותפ וניא ץבוקה"_cp},
+    {kNotOpenForOutput, " טלפל חותפ וניא ץבוקה"_cp},
+    {kBadNumber, " היוגש תירמונ הרוצת"_cp},
+    {kWriteProtected, " הביתכ ינפמ ןגומ קסידה"_cp},
+    {kUnknownUnit, " תרכומ יתלב הדיחי"_cp},
+    {kNotReady, " ןכומ וניא ןנוכה"_cp},
+    {kUnknownCommand, " תרכומ אל הדוקפ"_cp},
+    {kCrcError, " םינותנב CRC תאיגש"_cp},
+    {kBadRequestLength, " ןנוכ תורדגה לש ןוכנ אל הנבמ"_cp},
+    {kSeekError, " קסידב שופיח תאיגש"_cp},
+    {kUnknownMedia, " רכומ אל יעצמא"_cp},
+    {kSectorNotFound, " אצמנ אל עטק"_cp},
+    {kOutOfPaper, " תספדמב ריינ ןיא"_cp},
+    {kWriteFault, " ןקתהב הביתכ תאיגש"_cp},
+    {kReadFault, " ןקתהמ האירק תאיגש"_cp},
+    {kHardwareFault, "הרומח הלקת"_cp},
 };
 
 constexpr std::string_view kUndefinedFault = "תרדגומ יתליב הלקת"_cp;
@@ -50,7 +52,7 @@ constexpr std::string_view kErrorNumber = " רפסמ הלקת "_cp;
 constexpr std::string_view kPressEscape = "האיצל ESC ץחל"_cp;
 
 // Reads keys until a plain Esc; extended keys (0 and a scan code) are read
-// whole, so a scan code that happens to be 27 does not count as Esc.
+// whole, so a scan code that happens to be 27 (Esc's character) does not count as Esc.
 void WaitForEscape() {
   for (;;) {
     const uint8_t key = ReadKey();
@@ -58,7 +60,7 @@ void WaitForEscape() {
       ReadKey();
       continue;
     }
-    if (key == 27) return;
+    if (key == kKeyEsc) return;
   }
 }
 

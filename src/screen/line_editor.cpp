@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/field_cells.h"
 #include "screen/hebrew_keymap.h"

@@ -5,21 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Key codes that end an edit (ordinary keys by character, extended keys by
-// scan code).
-inline constexpr uint8_t kKeyEnter = 13;
-inline constexpr uint8_t kKeyEsc = 27;
-inline constexpr uint8_t kKeyBackspace = 8;
-inline constexpr uint8_t kKeyUp = 72;
-inline constexpr uint8_t kKeyDown = 80;
-inline constexpr uint8_t kKeyLeft = 75;
-inline constexpr uint8_t kKeyRight = 77;
-inline constexpr uint8_t kKeyPgUp = 73;
-inline constexpr uint8_t kKeyPgDn = 81;
-inline constexpr uint8_t kKeyAltF1 = 104;
-inline constexpr uint8_t kKeyAltP = 25;
-inline constexpr uint8_t kKeyF1 = 59;
-inline constexpr uint8_t kKeyF10 = 68;
+#include "platform/bios_keys.h"  // the codes of the keys that end an edit
 
 // Edits the field of maxLength cells (1..76) that ends in screen column
 // `right` of screen row `row` (the field is columns right - maxLength + 1 to

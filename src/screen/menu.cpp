@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-constexpr int kNoOp = 82;
+// The code a key that does nothing becomes (the Ins key's, which does
+// nothing either).
+constexpr int kNoOp = kKeyIns;
 
 struct Menu {
   int left = 1;
@@ -100,8 +103,8 @@ void RemoveBar(Menu& m) {
 
 bool IsMovement(int code) {
   switch (code) {
-    case 32: case 50: case 52: case 54: case 56:
-    case 72: case 75: case 77: case 80:
+    case kKeySpace: case '2': case '4': case '6': case '8':
+    case kKeyUp: case kKeyLeft: case kKeyRight: case kKeyDown:
       return true;
     default:
       return false;
@@ -109,9 +112,10 @@ bool IsMovement(int code) {
 }
 
 bool EndsSelection(int code) {
-  if (code >= 59 && code <= 68) return true;
+  if (code >= kKeyF1 && code <= kKeyF10) return true;
   switch (code) {
-    case 13: case 27: case 73: case 81: case 104: case 25: case 43: case 45:
+    case kKeyEnter: case kKeyEsc: case kKeyPgUp: case kKeyPgDn: case kKeyAltF1: case kKeyAltP:
+    case kKeyAltBackslash: case kKeyAltX:
       return true;
     default:
       return false;
@@ -125,7 +129,7 @@ bool EndsSelection(int code) {
 int ReadCode() {
   uint8_t key = ReadKey();
   if (key == 0) return ReadKey();
-  const bool kept = (key >= '2' && key <= '8') || key == ' ' || key == 13 || key == 27;
+  const bool kept = (key >= '2' && key <= '8') || key == kKeySpace || key == kKeyEnter || key == kKeyEsc;
   return kept ? key : kNoOp;
 }
 
@@ -185,34 +189,33 @@ uint8_t MenuSelect(uint8_t left, uint8_t top, uint8_t rows, uint8_t width, uint8
   SetListWindow(m);
   for (int i = 1; i <= m.lines; ++i) DrawLine(m, i);
 
-  int code = ' ';
+  int code = kKeySpace;
   for (;;) {
     if (IsMovement(code)) DrawBar(m);
     code = ReadCode();
     if (IsMovement(code)) RemoveBar(m);
 
     switch (code) {
-      case 32: case 50: case 80:  // down
+      case kKeySpace: case '2': case kKeyDown:
         if (m.menuRow < 2 * HalfRounded(m.rows) && m.menuRow != m.lines)
           ++m.menuRow;
         else
           ScrollDown(m);
         break;
-      case 56: case 72:  // up
+      case '8': case kKeyUp:
         if (m.menuRow > 1 && m.menuRow != m.lines + 1)
           --m.menuRow;
         else
           ScrollUp(m);
         break;
-      case 52: case 75:  // left: to the second column
+      case '4': case kKeyLeft:  // to the second column
         if (m.columns == 2 && m.menuRow <= m.lines) m.menuRow += m.lines;
         break;
-      case 54: case 77:  // right: back to the first column
+      case '6': case kKeyRight:  // back to the first column
         if (m.columns == 2 && m.menuRow > m.lines) m.menuRow -= m.lines;
         break;
       default:
-        if (code >= 59 && code <= 68 && fkeyMode == 2) {
-          const int n = code - 58;
+        if (const int n = FunctionKeyNumber(static_cast<uint8_t>(code)); n != 0 && fkeyMode == 2) {
           if (n - 1 < m.rows) {
             RemoveBar(m);
             m.menuRow = n;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
@@ -41,7 +42,7 @@ bool BeginWith(PrintJob& job, std::span<const std::string_view> titleLines, uint
 bool WaitForPrinter() {
   while (!PrinterReady()) {
     MessageBox(10, kDoubleFrame, 1, 0, PrinterNotReadyText());
-    if (KeyPressed() && ReadWaitingKey() == 27) return false;
+    if (KeyPressed() && ReadWaitingKey() == kKeyEsc) return false;
   }
   return true;
 }
@@ -49,7 +50,7 @@ bool WaitForPrinter() {
 bool PrintStopRequested() {
   if (!KeyPressed()) return false;
   const uint8_t c = ReadWaitingKey();
-  if (c != 'S' && c != 's' && c != 27) return false;
+  if (c != 'S' && c != 's' && c != kKeyEsc) return false;
   if (!PrintPausePrompt(20, 10)) return false;
   PrinterSendLine(kPrintFormFeed);
   return true;

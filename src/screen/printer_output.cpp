@@ -4,6 +4,7 @@
 
 #include "core/amounts/text_helpers.h"
 #include "core/amounts/today.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
@@ -111,7 +112,7 @@ bool PrintPausePrompt(int left, int top) {
       continue;
     }
     if (c == 'P' || c == 'p') break;
-    if (c == 27) {
+    if (c == kKeyEsc) {
       stop = true;
       break;
     }

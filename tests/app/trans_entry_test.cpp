@@ -6,6 +6,7 @@
 #include "app/trans_fixture.h"
 #include "app/transactions/transaction_list.h"
 #include "app/transactions/transaction_row_edit.h"
+#include "platform/bios_keys.h"
 #include "platform/files.h"
 #include "screen/line_editor.h"
 #include "screen/io_error.h"

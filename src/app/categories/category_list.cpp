@@ -9,6 +9,7 @@
 #include "core/store/category_names.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/colours.h"

@@ -9,6 +9,7 @@
 #include "app/summaries/summary_menu.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/file_exists.h"
@@ -37,8 +38,6 @@ const std::array<std::string, 6>& MenuItems() {
   return items;
 }
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kAltF1 = 104;
 constexpr uint16_t kHelpPage = 5;
 
 }  // namespace
@@ -49,17 +48,17 @@ void CategoryReportMenu() {
   if (!FileExists(kMoveFile) || !FileExists(kCategoryFile)) return;
 
   LastKey = ' ';
-  while (LastKey != kEsc) {
+  while (LastKey != kKeyEsc) {
     FlushKeyboard();
     std::string title = CategoryNameText(CurrentCategory);
     title += kTitleTail;
     uint8_t choice = MenuSelect(30, 9, 6, 30, 1, kSingleFrame, title, MenuItems(), 2, LastKey);
     Window(1, 1, 80, 25);
-    if (LastKey == kAltF1) {
+    if (LastKey == kKeyAltF1) {
       ShowHelp(kHelpPage);
       choice = 0;
     }
-    if (LastKey != kEsc) {
+    if (LastKey != kKeyEsc) {
       switch (choice) {
         case 1: CategoryTransactions(); break;
         case 2: SummaryMenu(CurrentCategory); break;

@@ -13,6 +13,7 @@
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
@@ -48,11 +49,6 @@ constexpr int kRowsPerPage = 16;
 constexpr int kTableLines = 20;
 constexpr int kCellWidth = 10;
 constexpr size_t kRangeTextMax = 80;
-
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kAltP = 25;
-constexpr uint8_t kPgUp = 73;
-constexpr uint8_t kPgDn = 81;
 
 std::string lastRangeText;
 
@@ -219,7 +215,7 @@ void CategoryTable(int16_t from, int16_t to) {
 
   bool shown = false;
   LastKey = ' ';
-  while (LastKey != kEsc) {
+  while (LastKey != kKeyEsc) {
     const std::array<std::string, kTableLines> lines = PageLines();
     if (shown) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
     const uint8_t level = WindowLevel;
@@ -233,15 +229,15 @@ void CategoryTable(int16_t from, int16_t to) {
 
     for (;;) {
       LastKey = ReadKeyCode();
-      if (LastKey == kAltP) {
+      if (LastKey == kKeyAltP) {
         PrintCategoryTable();
-      } else if (LastKey == kPgUp && CategoryTableFirst >= 17) {
+      } else if (LastKey == kKeyPgUp && CategoryTableFirst >= 17) {
         CategoryTableFirst = static_cast<uint8_t>(CategoryTableFirst - kRowsPerPage);
         break;
-      } else if (LastKey == kPgDn && CategoryTableFirst + kRowsPerPage <= kCategoryCount) {
+      } else if (LastKey == kKeyPgDn && CategoryTableFirst + kRowsPerPage <= kCategoryCount) {
         CategoryTableFirst = static_cast<uint8_t>(CategoryTableFirst + kRowsPerPage);
         break;
-      } else if (LastKey == kEsc) {
+      } else if (LastKey == kKeyEsc) {
         break;
       }
     }

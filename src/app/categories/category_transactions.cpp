@@ -10,6 +10,7 @@
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
@@ -42,11 +43,6 @@ constexpr int32_t kScanBlock = 512;
 // A backward page is complete with this many transactions.
 constexpr int kEnoughForPage = 16;
 constexpr int kListLines = 20;
-
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kAltP = 25;
-constexpr uint8_t kPgUp = 73;
-constexpr uint8_t kPgDn = 81;
 
 bool IsCategory(uint8_t category) { return category >= 1 && category <= kCategoryCount; }
 
@@ -217,10 +213,10 @@ void CategoryTransactions() {
 
   bool shown = false;
   LastKey = ' ';
-  while (LastKey != kEsc) {
+  while (LastKey != kKeyEsc) {
     if (category != 0) {
-      if (LastKey == kPgUp || CategoryScanPosition == -1) CategoryBackwardPage(category);
-      if (LastKey == kPgDn) {
+      if (LastKey == kKeyPgUp || CategoryScanPosition == -1) CategoryBackwardPage(category);
+      if (LastKey == kKeyPgDn) {
         LastKey = ' ';
         CategoryForwardPage(category);
       }
@@ -243,13 +239,13 @@ void CategoryTransactions() {
     for (;;) {
       FlushKeyboard();
       LastKey = ReadKeyCode();
-      if (LastKey == kEsc) break;
+      if (LastKey == kKeyEsc) break;
       if (category == 0) continue;  // nothing to page through or print
-      if (LastKey == kAltP) {
+      if (LastKey == kKeyAltP) {
         PrintTransactions(1);
-      } else if (LastKey == kPgUp) {
+      } else if (LastKey == kKeyPgUp) {
         if (CategoryScanPosition > 0) break;
-      } else if (LastKey == kPgDn) {
+      } else if (LastKey == kKeyPgDn) {
         break;
       }
     }

@@ -15,6 +15,7 @@
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
 #include "core/store/transactions.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/files.h"

@@ -10,6 +10,7 @@
 #include "core/amounts/today.h"
 #include "core/store/index_file.h"
 #include "core/store/month_tables.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/colours.h"

@@ -13,6 +13,7 @@
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/file_exists.h"
@@ -22,8 +23,6 @@
 #include "screen/yes_no.h"
 
 namespace {
-
-constexpr int kNoSuchFile = 2;
 
 constexpr std::string_view kBackupPromptStart = "יוביגה תליחתל םישקמה דחא לע ץחלו "_cp;
 constexpr std::string_view kRestorePromptStart = "םינותנה רוזחיש תליחתל םישקמה דחא לע ץחלו "_cp;

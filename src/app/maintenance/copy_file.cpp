@@ -6,6 +6,7 @@
 
 #include "app/maintenance/diskette.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/frame.h"
@@ -13,11 +14,6 @@
 #include "screen/message_box.h"
 
 namespace {
-
-constexpr int kNoSuchFile = 2;
-constexpr int kBadDrive = 15;
-constexpr int kWriteError = 101;
-constexpr int kNotReady = 152;
 
 constexpr std::string_view kNoRoomStart = " תקתעהל "_cp;
 constexpr std::string_view kNoRoomEnd = " ןנוכב םוקמ קיפסמ ןיא"_cp;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bios_keys.h"
+
 // B when the current drive is A, otherwise A.
 char DisketteDrive();
 
@@ -18,7 +20,7 @@ struct WholeKey {
   bool extended = false;
 };
 WholeKey ReadWholeKey();
-inline bool IsEscKey(WholeKey k) { return !k.extended && k.code == 27; }
+inline bool IsEscKey(WholeKey k) { return !k.extended && k.code == kKeyEsc; }
 
 // Asks for a diskette in `drive`: empties the keyboard buffer, shows
 // `prompt` (row 10, single frame) until a key is pressed and reads that key

@@ -7,6 +7,7 @@
 #include "app/maintenance/diskette.h"
 #include "app/maintenance/system_diskette.h"
 #include "core/store/index_linking.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/keyboard.h"

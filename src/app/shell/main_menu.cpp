@@ -11,6 +11,7 @@
 #include "app/shell/update_balance.h"
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/keyboard.h"

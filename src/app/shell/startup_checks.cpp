@@ -4,6 +4,7 @@
 #include "core/store/index_file.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/file_exists.h"
@@ -12,8 +13,6 @@
 #include "screen/message_box.h"
 
 namespace {
-
-constexpr int kReadError = 100;  // also a file that ends early
 
 // Shows a message until a key is pressed, and takes the key.
 void ShowUntilKey(std::string_view text) {
@@ -31,7 +30,7 @@ bool FileMissing(std::string_view name) {
   uint8_t day = 0;
   const bool stamped = GetFileStamp(name, year, month, day);
   const int code = IOResult();
-  return !stamped && code == 2;
+  return !stamped && code == kNoSuchFile;
 }
 
 bool TodayFitsMonthTable() {

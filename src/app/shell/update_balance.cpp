@@ -5,6 +5,7 @@
 #include "core/store/balance.h"
 #include "core/store/records.h"
 #include "core/store/transactions.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/colours.h"

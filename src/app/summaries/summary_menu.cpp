@@ -9,6 +9,7 @@
 #include "app/summaries/year_table.h"
 #include "core/amounts/today.h"
 #include "core/store/month_tables.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/help_viewer.h"

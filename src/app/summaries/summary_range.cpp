@@ -5,6 +5,7 @@
 #include "app/summaries/summary_menu.h"
 #include "core/amounts/calendar.h"
 #include "core/store/month_tables.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/date_field.h"

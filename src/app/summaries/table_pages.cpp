@@ -2,6 +2,7 @@
 
 #include "app/summaries/report_lines.h"
 #include "core/store/index_linking.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "screen/colours.h"

@@ -12,6 +12,7 @@
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/files.h"

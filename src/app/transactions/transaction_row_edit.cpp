@@ -9,7 +9,9 @@
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
 #include "core/store/transactions.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "screen/cursor.h"
 #include "screen/field_cells.h"
@@ -61,7 +63,7 @@ bool ReadChangedTransaction() {
     Close(f);
   }
   int code = IOResult();
-  if (!read && code == 0) code = 100;  // the transaction is no longer there
+  if (!read && code == 0) code = kReadError;  // the transaction is no longer there
   ReportIOError(code, 10, 10, 1);
   if (read) s.EditRecord = DecodeMoveRecord(bytes.data());
   return read;

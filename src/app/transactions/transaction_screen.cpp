@@ -7,6 +7,7 @@
 #include "app/transactions/transaction_row_edit.h"
 #include "app/transactions/transaction_state.h"
 #include "core/store/transactions.h"
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/help_viewer.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kKeyHome = 71;
-constexpr uint8_t kKeyF3 = 61;
 constexpr uint16_t kHelpPage = 3;
 
 // The cursor bar covers the amount, category and description cells.

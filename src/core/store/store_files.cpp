@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dos_results.h"
 #include "screen/io_error.h"
-
-namespace {
-
-constexpr int kFileNotFound = 2;
-
-}  // namespace
 
 bool DataFileExists(std::string_view name) {
   const int pending = IOResult();
@@ -18,7 +13,7 @@ bool DataFileExists(std::string_view name) {
   if (f.fd >= 0) Close(f);
   const int code = IOResult();
   SetIOResult(pending);
-  if (code == kFileNotFound) return false;
+  if (code == kNoSuchFile) return false;
   SetIOResult(code);  // any other failure is the operation's to report
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/bios_keys.h"
 #include "platform/cp862.h"
 #include "platform/front_end.h"
 #include "platform/keyboard.h"
@@ -60,7 +61,7 @@ void NoMoreKeys() {
     std::fflush(stderr);
     std::abort();
   }
-  PushKey(27, 0x01);
+  PushKey(kKeyEsc, kScanEsc);
 }
 
 void WaitForKeyHook() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bios_keys.h"
 #include "platform/cp862.h"
 
 namespace {
@@ -16,15 +17,12 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"enter", 13, 0x1C}, {"esc", 27, 0x01},  {"bksp", 8, 0x0E},    {"tab", 9, 0x0F},
-    {"space", 32, 0x39}, {"up", 0, 72},      {"down", 0, 80},      {"left", 0, 75},
-    {"right", 0, 77},    {"pgup", 0, 73},    {"pgdn", 0, 81},      {"home", 0, 71},
-    {"end", 0, 79},      {"ins", 0, 82},     {"del", 0, 83},
+    {"enter", kKeyEnter, kScanEnter}, {"esc", kKeyEsc, kScanEsc}, {"bksp", kKeyBackspace, kScanBackspace},
+    {"tab", kKeyTab, kScanTab},       {"space", kKeySpace, kScanSpace},
+    {"up", 0, kKeyUp},     {"down", 0, kKeyDown}, {"left", 0, kKeyLeft}, {"right", 0, kKeyRight},
+    {"pgup", 0, kKeyPgUp}, {"pgdn", 0, kKeyPgDn}, {"home", 0, kKeyHome}, {"end", 0, kKeyEnd},
+    {"ins", 0, kKeyIns},   {"del", 0, kKeyDel},
 };
-
-// Scan codes of the letter keys A..Z on the PC keyboard.
-const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -57,33 +55,34 @@ bool KeyOfToken(const std::string& t, ScriptKey& key) {
       return true;
     }
   if (int f = FunctionNumber(t)) {
-    key = {0, static_cast<uint8_t>(58 + f)};
+    key = {0, FunctionKey(f)};
     return true;
   }
   struct Prefix {
     const char* text;
-    uint8_t firstF;
+    KeyShift shift;
   };
-  for (Prefix p : {Prefix{"shift+", 84}, Prefix{"ctrl+", 94}, Prefix{"alt+", 104}}) {
+  for (Prefix p : {Prefix{"shift+", KeyShift::kShift}, Prefix{"ctrl+", KeyShift::kCtrl},
+                   Prefix{"alt+", KeyShift::kAlt}}) {
     size_t n = std::strlen(p.text);
     if (t.compare(0, n, p.text) != 0) continue;
     std::string rest = t.substr(n);
     if (int f = FunctionNumber(rest)) {
-      key = {0, static_cast<uint8_t>(p.firstF + f - 1)};
+      key = {0, FunctionKey(f, p.shift)};
       return true;
     }
-    if (p.firstF == 104 && rest.size() == 1) {
+    if (p.shift == KeyShift::kAlt && rest.size() == 1) {
       char c = rest[0];
       if (c >= 'a' && c <= 'z') {
-        key = {0, kLetterScan[c - 'a']};
+        key = {0, ScanCodeOfAscii(static_cast<uint8_t>(c))};
         return true;
       }
       if (c >= '1' && c <= '9') {
-        key = {0, static_cast<uint8_t>(120 + (c - '1'))};
+        key = {0, static_cast<uint8_t>(kKeyAlt1 + (c - '1'))};
         return true;
       }
       if (c == '0') {
-        key = {0, 129};
+        key = {0, kKeyAlt0};
         return true;
       }
     }

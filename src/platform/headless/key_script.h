@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-struct ScriptKey {
-  uint8_t character = 0;  // 0 for an extended key
-  uint8_t scanCode = 0;
-};
+#include "platform/bios_keys.h"
+
+// A key of the script, as it enters the BIOS keyboard buffer.
+using ScriptKey = BiosKey;
 
 enum class ScriptStepKind : uint8_t { Keys, Dump };
 

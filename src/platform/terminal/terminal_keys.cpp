@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/bios_keys.h"
 #include "platform/cp862.h"
 
 namespace {
@@ -22,30 +23,26 @@ struct ModifiedCodes {
   uint8_t plain, shift, ctrl, alt;
 };
 
+constexpr ModifiedCodes FunctionKeyCodes(int n) {
+  return {FunctionKey(n), FunctionKey(n, KeyShift::kShift), FunctionKey(n, KeyShift::kCtrl),
+          FunctionKey(n, KeyShift::kAlt)};
+}
+
 constexpr ModifiedCodes kNamedCodes[kNamedKeys] = {
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PgUp
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {15, 15, 148, 165},   // Shift+Tab (back tab)
+    FunctionKeyCodes(1),  FunctionKeyCodes(2),  FunctionKeyCodes(3),  FunctionKeyCodes(4),
+    FunctionKeyCodes(5),  FunctionKeyCodes(6),  FunctionKeyCodes(7),  FunctionKeyCodes(8),
+    FunctionKeyCodes(9),  FunctionKeyCodes(10), FunctionKeyCodes(11), FunctionKeyCodes(12),
+    {kKeyUp, kKeyUp, kKeyCtrlUp, kKeyAltUp},
+    {kKeyDown, kKeyDown, kKeyCtrlDown, kKeyAltDown},
+    {kKeyLeft, kKeyLeft, kKeyCtrlLeft, kKeyAltLeft},
+    {kKeyRight, kKeyRight, kKeyCtrlRight, kKeyAltRight},
+    {kKeyHome, kKeyHome, kKeyCtrlHome, kKeyAltHome},
+    {kKeyEnd, kKeyEnd, kKeyCtrlEnd, kKeyAltEnd},
+    {kKeyPgUp, kKeyPgUp, kKeyCtrlPgUp, kKeyAltPgUp},
+    {kKeyPgDn, kKeyPgDn, kKeyCtrlPgDn, kKeyAltPgDn},
+    {kKeyIns, kKeyIns, kKeyCtrlIns, kKeyAltIns},
+    {kKeyDel, kKeyDel, kKeyCtrlDel, kKeyAltDel},
+    {kKeyShiftTab, kKeyShiftTab, kKeyCtrlTab, kKeyAltTab},
 };
 
 // Modifier bits as xterm encodes them in its parameter (parameter - 1).
@@ -100,46 +97,6 @@ constexpr KeypadKey kKeypadKeys[] = {
 
 // Linux console: F1..F5 as ESC [ [ A .. ESC [ [ E.
 constexpr NamedKey kLinuxFunctionKeys[] = {kF1, kF2, kF3, kF4, kF5};
-
-// The US keyboard: each row of keys with its first scan code, unshifted and
-// shifted.
-struct KeyRow {
-  const char* plain;
-  const char* shifted;
-  uint8_t firstScan;
-};
-constexpr KeyRow kKeyRows[] = {
-    {"1234567890-=", "!@#$%^&*()_+", 2},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
-};
-
-constexpr std::array<uint8_t, 128> MakeAsciiScanTable() {
-  std::array<uint8_t, 128> t{};
-  for (const KeyRow& row : kKeyRows) {
-    for (int i = 0; row.plain[i] != 0; ++i) {
-      t[static_cast<unsigned char>(row.plain[i])] = static_cast<uint8_t>(row.firstScan + i);
-      t[static_cast<unsigned char>(row.shifted[i])] = static_cast<uint8_t>(row.firstScan + i);
-    }
-  }
-  t[' '] = 57;
-  t[8] = 14;    // Backspace
-  t[9] = 15;    // Tab
-  t[13] = 28;   // Enter
-  t[27] = 1;    // Esc
-  t[10] = 36;   // Ctrl+J
-  t[0x7F] = 14;
-  // Ctrl+letter: the letter's key.
-  for (int c = 1; c <= 26; ++c)
-    if (c != 8 && c != 9 && c != 10 && c != 13) t[c] = t['a' + c - 1];
-  t[28] = 43;  // Ctrl+backslash
-  t[29] = 27;  // Ctrl+]
-  t[30] = 7;   // Ctrl+^ (the 6 key)
-  t[31] = 12;  // Ctrl+_ (the - key)
-  return t;
-}
-constexpr std::array<uint8_t, 128> kAsciiScan = MakeAsciiScanTable();
 
 // The standard Israeli layout: the Latin key of each Hebrew letter
 // (CP862 0x80 alef .. 0x9A tav).
@@ -299,9 +256,8 @@ ParsedSequence ParseSequence(std::string_view input) {
 }
 
 BiosKey OrdinaryKey(uint8_t character) {
-  uint8_t scan = 0;
-  if (character < 0x80) scan = kAsciiScan[character];
-  else if (char latin = LatinKeyOfHebrew(character)) scan = kAsciiScan[static_cast<unsigned char>(latin)];
+  uint8_t scan = ScanCodeOfAscii(character);
+  if (char latin = LatinKeyOfHebrew(character)) scan = ScanCodeOfAscii(static_cast<uint8_t>(latin));
   return {character, scan};
 }
 
@@ -316,7 +272,7 @@ KeyDecode DecodeOrdinary(std::string_view input, bool moreMayFollow) {
   const uint8_t b = static_cast<uint8_t>(input[0]);
   if (b < 0x80) {
     if (b == 0) return Ignored(1);
-    if (b == 0x7F || b == 8) return Key(1, {8, 14});
+    if (b == 0x7F || b == kKeyBackspace) return Key(1, {kKeyBackspace, kScanBackspace});
     return Key(1, OrdinaryKey(b));
   }
   int need = 0;
@@ -357,10 +313,6 @@ const KeySequence* MatchExtra(std::string_view input, const std::vector<KeySeque
 
 }  // namespace
 
-uint8_t ScanCodeOfAscii(uint8_t character) {
-  return character < 0x80 ? kAsciiScan[character] : 0;
-}
-
 char LatinKeyOfHebrew(uint8_t cp862Byte) {
   if (cp862Byte < 0x80 || cp862Byte > 0x9A) return 0;
   return kHebrewKeys[cp862Byte - 0x80];
@@ -372,14 +324,14 @@ BiosKey AltFormOf(BiosKey key) {
   if (char latin = LatinKeyOfHebrew(c)) c = static_cast<uint8_t>(latin);
   if (c >= 0x80) return key;
   switch (c) {
-    case 8: return {0, 14};     // Alt+Backspace
-    case 13: return {0, 28};    // Alt+Enter
-    case 9: return {0, 165};    // Alt+Tab
+    case kKeyBackspace: return {0, kKeyAltBackspace};
+    case kKeyEnter: return {0, kKeyAltEnter};
+    case kKeyTab: return {0, kKeyAltTab};
     default: break;
   }
   if (c < 0x20 || c == ' ' || c == 0x7F) return key;
-  const uint8_t scan = kAsciiScan[c];
-  if (scan >= 2 && scan <= 13) return {0, static_cast<uint8_t>(scan + 118)};  // Alt+1 .. Alt+=
+  const uint8_t scan = ScanCodeOfAscii(c);
+  if (scan >= 2 && scan <= 13) return {0, static_cast<uint8_t>(kKeyAlt1 + scan - 2)};  // Alt+1 .. Alt+=
   if (scan != 0) return {0, scan};
   return key;
 }
@@ -397,7 +349,7 @@ KeyDecode DecodeKey(std::string_view input, bool moreMayFollow,
   }
 
   const size_t n = input.size();
-  if (n == 1) return moreMayFollow ? Incomplete() : Key(1, {27, 1});
+  if (n == 1) return moreMayFollow ? Incomplete() : Key(1, {kKeyEsc, kScanEsc});
   const char second = input[1];
 
   if (second == '[' || second == 'O') {
@@ -415,13 +367,13 @@ KeyDecode DecodeKey(std::string_view input, bool moreMayFollow,
   if (second == kEsc) {
     // ESC before a whole sequence: Alt with that key (rxvt). Otherwise the
     // first ESC is the Esc key on its own.
-    if (n == 2) return moreMayFollow ? Incomplete() : Key(1, {27, 1});
+    if (n == 2) return moreMayFollow ? Incomplete() : Key(1, {kKeyEsc, kScanEsc});
     if (input[2] == '[' || input[2] == 'O') {
       ParsedSequence p = ParseSequence(input.substr(1));
       if (p.status == KeyDecodeStatus::kIncomplete && moreMayFollow) return Incomplete();
       if (p.status == KeyDecodeStatus::kKey) return Key(p.length + 1, KeyOfSequence(p, true));
     }
-    return Key(1, {27, 1});
+    return Key(1, {kKeyEsc, kScanEsc});
   }
 
   // ESC and an ordinary key: Alt with that key.
@@ -455,15 +407,20 @@ std::vector<KeySequence> TerminfoKeySequences(const char* (*lookup)(const char* 
     BiosKey key;
   };
   static constexpr Cap kCaps[] = {
-      {"kf1", {0, 59}},   {"kf2", {0, 60}},   {"kf3", {0, 61}},   {"kf4", {0, 62}},
-      {"kf5", {0, 63}},   {"kf6", {0, 64}},   {"kf7", {0, 65}},   {"kf8", {0, 66}},
-      {"kf9", {0, 67}},   {"kf10", {0, 68}},  {"kf11", {0, 133}}, {"kf12", {0, 134}},
-      {"kf49", {0, 104}}, {"kf50", {0, 105}}, {"kf51", {0, 106}}, {"kf52", {0, 107}},
-      {"kf53", {0, 108}}, {"kf54", {0, 109}}, {"kf55", {0, 110}}, {"kf56", {0, 111}},
-      {"kf57", {0, 112}}, {"kf58", {0, 113}},
-      {"kcuu1", {0, 72}}, {"kcud1", {0, 80}}, {"kcub1", {0, 75}}, {"kcuf1", {0, 77}},
-      {"khome", {0, 71}}, {"kend", {0, 79}},  {"kpp", {0, 73}},   {"knp", {0, 81}},
-      {"kich1", {0, 82}}, {"kdch1", {0, 83}}, {"kcbt", {0, 15}},
+      {"kf1", {0, FunctionKey(1)}},   {"kf2", {0, FunctionKey(2)}},   {"kf3", {0, FunctionKey(3)}},
+      {"kf4", {0, FunctionKey(4)}},   {"kf5", {0, FunctionKey(5)}},   {"kf6", {0, FunctionKey(6)}},
+      {"kf7", {0, FunctionKey(7)}},   {"kf8", {0, FunctionKey(8)}},   {"kf9", {0, FunctionKey(9)}},
+      {"kf10", {0, FunctionKey(10)}}, {"kf11", {0, FunctionKey(11)}}, {"kf12", {0, FunctionKey(12)}},
+      // kf49 .. kf58: Alt+F1 .. Alt+F10.
+      {"kf49", {0, FunctionKey(1, KeyShift::kAlt)}},  {"kf50", {0, FunctionKey(2, KeyShift::kAlt)}},
+      {"kf51", {0, FunctionKey(3, KeyShift::kAlt)}},  {"kf52", {0, FunctionKey(4, KeyShift::kAlt)}},
+      {"kf53", {0, FunctionKey(5, KeyShift::kAlt)}},  {"kf54", {0, FunctionKey(6, KeyShift::kAlt)}},
+      {"kf55", {0, FunctionKey(7, KeyShift::kAlt)}},  {"kf56", {0, FunctionKey(8, KeyShift::kAlt)}},
+      {"kf57", {0, FunctionKey(9, KeyShift::kAlt)}},  {"kf58", {0, FunctionKey(10, KeyShift::kAlt)}},
+      {"kcuu1", {0, kKeyUp}},   {"kcud1", {0, kKeyDown}}, {"kcub1", {0, kKeyLeft}},
+      {"kcuf1", {0, kKeyRight}}, {"khome", {0, kKeyHome}}, {"kend", {0, kKeyEnd}},
+      {"kpp", {0, kKeyPgUp}},   {"knp", {0, kKeyPgDn}},   {"kich1", {0, kKeyIns}},
+      {"kdch1", {0, kKeyDel}},  {"kcbt", {0, kKeyShiftTab}},
   };
   std::vector<KeySequence> out;
   for (const Cap& cap : kCaps) {

@@ -13,13 +13,7 @@
 #include <string_view>
 #include <vector>
 
-// One key as the BIOS stores it: an ordinary key has its character and the
-// scan code of its key; an extended key has character 0 and its scan code.
-struct BiosKey {
-  uint8_t character = 0;
-  uint8_t scanCode = 0;
-  friend bool operator==(const BiosKey&, const BiosKey&) = default;
-};
+#include "platform/bios_keys.h"
 
 enum class KeyDecodeStatus : uint8_t {
   kKey,         // `key` is a key made of the first `length` bytes
@@ -54,10 +48,6 @@ KeyDecode DecodeKey(std::string_view input, bool moreMayFollow,
 int DrainKeys(std::string& pending, bool moreMayFollow,
               const std::vector<KeySequence>& extra, std::vector<BiosKey>& keys,
               int maxKeys = 1 << 30);
-
-// Scan code of the key that carries an ASCII character on a US keyboard,
-// 0 for none.
-uint8_t ScanCodeOfAscii(uint8_t character);
 
 // The Alt form of a key typed after ESC (Alt+letter, Alt+digit, Alt with a
 // Hebrew letter = Alt with the Latin letter on the same key). Keys without

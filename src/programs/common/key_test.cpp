@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -13,45 +14,48 @@ namespace {
 const char* ExtendedName(uint8_t scan) {
   static char buffer[16];
   switch (scan) {
-    case 72: return "Up";
-    case 80: return "Down";
-    case 75: return "Left";
-    case 77: return "Right";
-    case 73: return "PgUp";
-    case 81: return "PgDn";
-    case 71: return "Home";
-    case 79: return "End";
-    case 82: return "Ins";
-    case 83: return "Del";
+    case kKeyUp: return "Up";
+    case kKeyDown: return "Down";
+    case kKeyLeft: return "Left";
+    case kKeyRight: return "Right";
+    case kKeyPgUp: return "PgUp";
+    case kKeyPgDn: return "PgDn";
+    case kKeyHome: return "Home";
+    case kKeyEnd: return "End";
+    case kKeyIns: return "Ins";
+    case kKeyDel: return "Del";
     default: break;
   }
-  if (scan >= 59 && scan <= 68) std::snprintf(buffer, sizeof buffer, "F%d", scan - 58);
-  else if (scan >= 84 && scan <= 93) std::snprintf(buffer, sizeof buffer, "Shift+F%d", scan - 83);
-  else if (scan >= 94 && scan <= 103) std::snprintf(buffer, sizeof buffer, "Ctrl+F%d", scan - 93);
-  else if (scan >= 104 && scan <= 113) std::snprintf(buffer, sizeof buffer, "Alt+F%d", scan - 103);
-  else if (scan >= 120 && scan <= 129)
-    std::snprintf(buffer, sizeof buffer, "Alt+%d", scan == 129 ? 0 : scan - 119);
-  else {
-    static const char kRow1[] = "QWERTYUIOP";  // scan 16..25
-    static const char kRow2[] = "ASDFGHJKL";   // 30..38
-    static const char kRow3[] = "ZXCVBNM";     // 44..50
-    char letter = 0;
-    if (scan >= 16 && scan <= 25) letter = kRow1[scan - 16];
-    if (scan >= 30 && scan <= 38) letter = kRow2[scan - 30];
-    if (scan >= 44 && scan <= 50) letter = kRow3[scan - 44];
-    if (!letter) return "";
-    std::snprintf(buffer, sizeof buffer, "Alt+%c", letter);
+  struct Shifted {
+    const char* prefix;
+    uint8_t f1;
+  };
+  for (Shifted s : {Shifted{"", kKeyF1}, Shifted{"Shift+", kKeyShiftF1}, Shifted{"Ctrl+", kKeyCtrlF1},
+                    Shifted{"Alt+", kKeyAltF1}}) {
+    if (scan >= s.f1 && scan < s.f1 + 10) {
+      std::snprintf(buffer, sizeof buffer, "%sF%d", s.prefix, scan - s.f1 + 1);
+      return buffer;
+    }
   }
-  return buffer;
+  if (scan >= kKeyAlt1 && scan <= kKeyAlt0) {
+    std::snprintf(buffer, sizeof buffer, "Alt+%d", scan == kKeyAlt0 ? 0 : scan - kKeyAlt1 + 1);
+    return buffer;
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (ScanCodeOfAscii(static_cast<uint8_t>(letter)) != scan) continue;
+    std::snprintf(buffer, sizeof buffer, "Alt+%c", letter);
+    return buffer;
+  }
+  return "";
 }
 
 const char* CharacterName(uint8_t c) {
   switch (c) {
-    case 13: return "Enter";
-    case 27: return "Esc";
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    case 32: return "Space";
+    case kKeyEnter: return "Enter";
+    case kKeyEsc: return "Esc";
+    case kKeyBackspace: return "Backspace";
+    case kKeyTab: return "Tab";
+    case kKeySpace: return "Space";
     default: return "";
   }
 }
@@ -81,7 +85,7 @@ int RunKeyTest() {
       const char* name = CharacterName(c);
       if (*name) std::snprintf(line, sizeof line, " character %3u       %s\r\n", c, name);
       else std::snprintf(line, sizeof line, " character %3u       '", c);
-      escapes = c == 27 ? escapes + 1 : 0;
+      escapes = c == kKeyEsc ? escapes + 1 : 0;
     }
     Write(line);
     if (c != 0 && !*CharacterName(c)) {

@@ -10,6 +10,7 @@
 #include "core/store/refresh_data.h"
 #include "core/store/store_files.h"
 #include "core/store/index_file.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 
@@ -75,7 +76,7 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
     CloseFile(categories);
     EndCriticalWrite();
     const int code = IOResult();
-    return code != 0 ? code : 101;
+    return code != 0 ? code : kWriteError;
   }
 
   std::vector<uint8_t> moveBytes(static_cast<size_t>(k) * kMoveRecordSize);
@@ -123,7 +124,7 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
 
   if (!written) {
     int code = IOResult();
-    if (code == 0) code = 101;
+    if (code == 0) code = kWriteError;
     CutBack(kMoveFile, kMoveRecordSize, n);
     if (inStep) CutBack(kCategoryIndexFile, kCategoryByteSize, n);
     EndCriticalWrite();

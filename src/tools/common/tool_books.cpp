@@ -13,8 +13,10 @@
 #include "core/store/store_files.h"
 #include "core/store/transactions.h"
 #include "platform/clock.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
+#include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -24,7 +26,7 @@ int screenMessages = 0;
 // A message of the data store waits for Esc: the tool answers at once.
 void AnswerAtOnce() {
   ++screenMessages;
-  PushKey(27, 1);
+  PushKey(kKeyEsc, kScanEsc);
 }
 
 void NoDelay(uint32_t) {}
@@ -99,7 +101,7 @@ bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
   const int32_t n = ReadTransactions(0, kMaxTransactions, moves);
   const int code = IOResult();
   if (code != 0 || static_cast<int32_t>(moves.size()) != n) {
-    error = "MOVE.DAT cannot be read whole: " + IOResultText(code != 0 ? code : 100);
+    error = "MOVE.DAT cannot be read whole: " + IOResultText(code != 0 ? code : kReadError);
     return false;
   }
   return true;
@@ -131,16 +133,16 @@ int ToolScreenMessages() { return screenMessages; }
 std::string IOResultText(int code) {
   const char* text = "input/output error";
   switch (code) {
-    case 2: text = "file not found"; break;
-    case 3: text = "directory not found"; break;
-    case 4: text = "too many open files"; break;
-    case 5: text = "access denied"; break;
-    case 6: text = "bad file handle"; break;
-    case 100: text = "read error"; break;
-    case 101: text = "write error or disk full"; break;
-    case 150: text = "write-protected"; break;
-    case 152: text = "drive not ready"; break;
-    case 162: text = "hardware fault"; break;
+    case kNoSuchFile: text = "file not found"; break;
+    case kNoSuchPath: text = "directory not found"; break;
+    case kTooManyOpenFiles: text = "too many open files"; break;
+    case kAccessDenied: text = "access denied"; break;
+    case kBadHandle: text = "bad file handle"; break;
+    case kReadError: text = "read error"; break;
+    case kWriteError: text = "write error or disk full"; break;
+    case kWriteProtected: text = "write-protected"; break;
+    case kNotReady: text = "drive not ready"; break;
+    case kHardwareFault: text = "hardware fault"; break;
     default: break;
   }
   return std::string(text) + " (I/O result " + std::to_string(code) + ")";

@@ -27,8 +27,8 @@ TEST(StatementCsv, RecordsFieldsAndLines) {
 
   EXPECT_FALSE(ParseCsv("a\n\"open,b\n", ',', records, error));
   EXPECT_EQ(error, "line 2: a quoted field is not closed");
-  EXPECT_FALSE(ParseCsv("a\nb\"c\n", ',', records, error));
-  EXPECT_EQ(error, "line 2: a quote inside a field that does not start with one");
+  ASSERT_TRUE(ParseCsv("a\nהו\"ק ביטוח,b\"c\n", ',', records, error));  // quotes inside a field
+  EXPECT_EQ(records[1].fields, (std::vector<std::string>{"הו\"ק ביטוח", "b\"c"}));
   EXPECT_FALSE(ParseCsv("\"a\"b\n", ',', records, error));
   EXPECT_EQ(error, "line 1: text after the closing quote of a field");
 

@@ -59,10 +59,6 @@ bool ParseCsv(std::string_view text, char separator, std::vector<CsvRecord>& rec
         record.fields.push_back(field);
         break;
       }
-      if (c == '"' && !fieldQuoted) {
-        error = "line " + std::to_string(line) + ": a quote inside a field that does not start with one";
-        return false;
-      }
       field.push_back(c);
       any = true;
       ++i;

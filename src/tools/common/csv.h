@@ -12,9 +12,10 @@ struct CsvRecord {
   std::vector<std::string> fields;
 };
 
-// Splits a whole text into records. A blank line is no record. False with a
-// reason naming the line when a quoted field is not closed or a quote
-// stands inside an unquoted field.
+// Splits a whole text into records. A blank line is no record. A quote
+// inside a field that does not start with one is taken as it stands (banks
+// write Hebrew abbreviations such as ח"ן so). False with a reason naming the
+// line when a quoted field is not closed or text follows its closing quote.
 bool ParseCsv(std::string_view text, char separator, std::vector<CsvRecord>& records, std::string& error);
 
 // The header row of zorvik-export's CSV, by which zorvik-import knows it:

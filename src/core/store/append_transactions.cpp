@@ -16,12 +16,6 @@
 
 namespace {
 
-void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
-  Assign(f, name);
-  if (DataFileExists(name)) Reset(f, recordSize);
-  else Rewrite(f, recordSize);
-}
-
 // Cuts a file back to `records` records; the I/O result of the cut is kept
 // out of the way of the failure that asked for it.
 void CutBack(std::string_view name, uint16_t recordSize, int32_t records) {
@@ -64,12 +58,12 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
   IOResult();
   if (records.empty()) return 0;
   BeginCriticalWrite();
-  DosFile categories;
-  DosFile moves;
-  OpenOrCreate(categories, kCategoryIndexFile, kCategoryByteSize);
-  OpenOrCreate(moves, kMoveFile, kMoveRecordSize);
-  const int32_t n = RecordsIn(moves);
-  const bool inStep = categories.fd >= 0 && RecordsIn(categories) == n;
+  TransactionFiles files;
+  OpenTransactionFiles(files);
+  DosFile& categories = files.categories;
+  DosFile& moves = files.moves;
+  const int32_t n = files.count;
+  const bool inStep = files.inStep;
   const int32_t k = static_cast<int32_t>(records.size());
   if (moves.fd < 0 || categories.fd < 0 || n + k > kMaxTransactions) {
     CloseFile(moves);

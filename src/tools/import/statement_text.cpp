@@ -27,23 +27,6 @@ constexpr char32_t kWindows1255[128] = {
     0x05E8, 0x05E9, 0x05EA, 0, 0, 0x200E, 0x200F, 0,                      // F8
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 bool IsDirectionMark(char32_t c) {
   return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
@@ -87,7 +70,7 @@ bool Windows1255ToUtf8(std::string_view bytes, std::string& utf8, size_t& badOff
       badOffset = i;
       return false;
     }
-    AppendUtf8(utf8, cp);
+    cp862::AppendUtf8(utf8, cp);
   }
   return true;
 }
@@ -143,7 +126,7 @@ std::string PlainText(std::string_view utf8) {
     } else {
       blank = false;
     }
-    AppendUtf8(out, c);
+    cp862::AppendUtf8(out, c);
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;

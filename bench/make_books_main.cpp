@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
     settings.date = date;
     BooksSnapshot books;
     std::string why;
-    if (!OpenToolBooks(settings, why) || !ReadAllTransactions(books.moves, why))
+    if (!OpenToolBooks(settings, ToolAccess::Read, why) || !ReadAllTransactions(books.moves, why))
       return Fail("cannot read the books back from " + dir + ": " + why);
     books.hasBalance = ReadBalanceRecord(books.balance);
+    EndToolBooksRead();
     if (!WriteToolOutput(journalPath, ExportJournal(books, ExportRange{}), why)) return Fail(why);
   }
   std::printf("%s: %d transactions, %04d-%02d to %04d-%02d-%02d, %d categories, %d months unstored\n",

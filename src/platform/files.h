@@ -30,8 +30,8 @@ struct DosFile {
   bool written = false;     // sync on close
   bool created = false;     // sync the directory on close
   bool textOutput = false;  // text file opened by RewriteText/AppendText
-  std::string textBuffer;   // text input: the file's bytes
-  bool textEof = false;
+  std::string textBuffer;   // text input: bytes read and not yet taken
+  bool textEof = false;     // text input: nothing more to read
   size_t textPos = 0;       // text input: next byte of textBuffer
 };
 
@@ -42,8 +42,15 @@ void SetIOResult(int code);
 
 void Assign(DosFile& f, std::string_view dosName);
 
+// Only plain files open: a name that is a directory, a FIFO, a device or a
+// socket is refused with 5 (access denied), and no open ever waits. Nothing
+// is written through a symbolic link: a link opens read only (Reset,
+// ResetText), and creating, truncating, appending to, renaming or stamping
+// a name that is a link is refused with 5, so a dangling link never makes a
+// file appear elsewhere.
+//
 // Opens an existing file for reading and writing (read only when the file
-// or its drive does not allow writing). Position 0.
+// or its drive does not allow writing, or the name is a link). Position 0.
 void Reset(DosFile& f, uint16_t recordSize);
 // Creates the file (or truncates an existing one), reading and writing.
 void Rewrite(DosFile& f, uint16_t recordSize);
@@ -74,7 +81,9 @@ void Erase(DosFile& f);
 void Rename(DosFile& f, std::string_view newDosName);
 
 // Text files: lines end in CR LF when written; CR LF, LF or CR are accepted
-// when read; a Ctrl-Z ends the text.
+// when read; a Ctrl-Z ends the text. Reading takes the file a buffer at a
+// time as lines are asked for (never further), and a line longer than 255
+// bytes comes in parts of 255.
 void ResetText(DosFile& f);
 void RewriteText(DosFile& f);
 void AppendText(DosFile& f);

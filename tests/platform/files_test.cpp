@@ -1,10 +1,12 @@
 // DOS files: names and drives, I/O results, records, text, stamps, faults.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -251,18 +253,163 @@ TEST_F(FilesTest, EraseRenameAndCurrentDrive) {
 }
 
 TEST_F(FilesTest, DiskFullWriteIs101AndBlockWriteCountsWhatFitted) {
-  ASSERT_EQ(symlink("/dev/full", PathOf("FULL.DAT").c_str()), 0);
+  // A file that may not grow past 12 bytes stands for a disk with 12 bytes
+  // free: the write that reaches the limit puts only part of its bytes.
+  WriteFileBytes("FULL.DAT", "");
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 12;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   DosFile f;
   Assign(f, "FULL.DAT");
   Reset(f, 8);
-  ASSERT_EQ(IOResult(), 0);
+  EXPECT_EQ(IOResult(), 0);
+  WriteRecords(f, "12345678", 1);
+  EXPECT_EQ(IOResult(), 0);
   WriteRecords(f, "12345678", 1);
   EXPECT_EQ(IOResult(), 101);
   uint16_t done = 99;
   BlockWrite(f, "12345678", 1, &done);
   EXPECT_EQ(done, 0);
+  IOResult();
   BlockWrite(f, "12345678", 1, nullptr);
   EXPECT_EQ(IOResult(), 101);
   Close(f);
   IOResult();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(ReadFileBytes("FULL.DAT"), "123456781234");
+}
+
+// Nothing is ever written through a symbolic link, and only plain files
+// open: each writing step on a link (to a file outside the books, or
+// dangling), a directory or a FIFO is refused with 5, never waits, and
+// leaves the file the link points to as it was (or not there at all).
+TEST_F(FilesTest, LinksAndSpecialFilesAreNeverWrittenThrough) {
+  const std::string outside = BooksDir() + "/A/outside";
+  const std::string nowhere = BooksDir() + "/A/nowhere";
+  enum class Kind { LinkToFile, DanglingLink, Directory, Fifo };
+  struct Step {
+    const char* what;
+    void (*run)(DosFile&);
+  } steps[] = {
+      {"Rewrite", [](DosFile& f) { Rewrite(f, 1); }},
+      {"RewriteText", [](DosFile& f) { RewriteText(f); }},
+      {"AppendText", [](DosFile& f) { AppendText(f); }},
+      {"Rename", [](DosFile& f) { Rename(f, "OTHER.DAT"); }},
+      {"Stamp", [](DosFile& f) { SetFileStamp(f.dosName, 2024, 1, 2); }},
+      {"Reset then write", [](DosFile& f) {
+         Reset(f, 1);
+         const int code = IOResult();
+         if (code != 0) SetIOResult(code);
+         else WriteRecords(f, "!", 1);
+       }},
+  };
+  for (Kind kind : {Kind::LinkToFile, Kind::DanglingLink, Kind::Directory, Kind::Fifo}) {
+    for (const Step& step : steps) {
+      // Named in another case than the program asks for, as a temporary
+      // copy would be.
+      const std::string name = PathOf("move.$$n");
+      std::filesystem::remove_all(name);
+      headless_test::WriteWholeFile(outside, "kept");
+      std::filesystem::remove(nowhere);
+      switch (kind) {
+        case Kind::LinkToFile: ASSERT_EQ(symlink(outside.c_str(), name.c_str()), 0); break;
+        case Kind::DanglingLink: ASSERT_EQ(symlink(nowhere.c_str(), name.c_str()), 0); break;
+        case Kind::Directory: std::filesystem::create_directory(name); break;
+        case Kind::Fifo: ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); break;
+      }
+      SCOPED_TRACE(std::string(step.what) + " kind " + std::to_string(static_cast<int>(kind)));
+      IOResult();
+      DosFile f;
+      Assign(f, "MOVE.$$N");
+      step.run(f);
+      EXPECT_EQ(IOResult(), 5);
+      if (f.fd >= 0) Close(f);
+      IOResult();
+      EXPECT_EQ(headless_test::ReadWholeFile(outside), "kept");
+      EXPECT_FALSE(std::filesystem::exists(nowhere));
+      EXPECT_FALSE(std::filesystem::exists(PathOf("OTHER.DAT")));
+    }
+  }
+}
+
+// A link is followed for reading; a FIFO, a directory or a device is not a
+// file at all (5), and opening one never waits.
+TEST_F(FilesTest, ReadingFollowsALinkToAFileButRefusesSpecialFiles) {
+  WriteFileBytes("A:help.txt", "line 1\r\nline 2\r\n");
+  ASSERT_EQ(symlink(PathOf("A:help.txt").c_str(), PathOf("HELP.DOC").c_str()), 0);
+  DosFile f;
+  Assign(f, "HELP.DOC");
+  ResetText(f);
+  EXPECT_EQ(IOResult(), 0);
+  std::string line;
+  EXPECT_TRUE(ReadLine(f, line));
+  EXPECT_EQ(line, "line 1");
+  Close(f);
+  Reset(f, 1);  // read only through the link
+  EXPECT_EQ(IOResult(), 0);
+  char c = 0;
+  ReadRecords(f, &c, 1);
+  EXPECT_EQ(c, 'l');
+  Close(f);
+  IOResult();
+
+  ASSERT_EQ(mkfifo(PathOf("INDEX.DAT").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", PathOf("ZERO.DOC").c_str()), 0);
+  std::filesystem::create_directory(PathOf("DIR.DAT"));
+  for (const char* name : {"INDEX.DAT", "ZERO.DOC", "DIR.DAT"}) {
+    SCOPED_TRACE(name);
+    Assign(f, name);
+    Reset(f, 23);
+    EXPECT_EQ(IOResult(), 5);
+    EXPECT_EQ(f.fd, -1);
+    ResetText(f);
+    EXPECT_EQ(IOResult(), 5);
+    EXPECT_EQ(f.fd, -1);
+  }
+}
+
+// A text file is read a buffer at a time, only as far as the lines asked
+// for: a file of three gigabytes opens at once, and a line without an end
+// comes in parts of 255 bytes.
+TEST_F(FilesTest, TextIsReadOnlyAsFarAsItsLines) {
+  {
+    std::string text = std::string(600, 'x') + "\r";  // a CR at a buffer's end
+    text.resize(9999, 'y');
+    text += "\r\nlast";
+    WriteFileBytes("LONG.TXT", text);
+  }
+  DosFile f;
+  Assign(f, "LONG.TXT");
+  ResetText(f);
+  std::string line;
+  std::vector<size_t> sizes;
+  std::string last;
+  while (ReadLine(f, line)) {
+    sizes.push_back(line.size());
+    last = line;
+  }
+  EXPECT_EQ(IOResult(), 0);
+  // 600 x: 255 + 255 + 90; 9398 y: 36 parts of 255 and 218; then "last".
+  ASSERT_EQ(sizes.size(), 3u + 37u + 1u);
+  EXPECT_EQ(sizes[2], 90u);
+  EXPECT_EQ(sizes[39], 218u);
+  EXPECT_EQ(last, "last");
+  Close(f);
+
+  const std::string huge = PathOf("HUGE.DOC");
+  ASSERT_TRUE(headless_test::WriteWholeFile(huge, ""));
+  ASSERT_EQ(truncate(huge.c_str(), 3LL << 30), 0);  // sparse: no room taken
+  Assign(f, "HUGE.DOC");
+  ResetText(f);
+  EXPECT_EQ(IOResult(), 0);
+  for (int i = 0; i < 21 * 10; ++i) ASSERT_TRUE(ReadLine(f, line));
+  EXPECT_EQ(line, std::string(255, '\0'));
+  EXPECT_FALSE(EofText(f));
+  EXPECT_LE(f.textBuffer.capacity(), 64u * 1024u);
+  Close(f);
+  std::filesystem::remove(huge);
 }

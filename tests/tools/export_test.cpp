@@ -240,6 +240,16 @@ for r in rows[1:]:
   }
 }
 
+TEST_F(ExportRun, ReadsWhileAnotherProgramHoldsTheBooks) {
+  ASSERT_EQ(Export("-o alone.csv").status, 0);
+  const int holder = HoldBooks();
+  ASSERT_NE(holder, 0);
+  const ToolRun run = Export("-o meanwhile.csv");
+  ReleaseBooks(holder);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read("meanwhile.csv"), Read("alone.csv"));
+}
+
 TEST_F(ExportRun, MonthsChosenAndRefusals) {
   const ToolRun some = Export("--from 2024-01 --to 2024-03");
   ASSERT_EQ(some.status, 0) << some.err;

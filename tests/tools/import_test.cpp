@@ -273,6 +273,34 @@ TEST_F(ImportRun, AFullMoveFileIsRefused) {
   EXPECT_EQ(Moves().size(), static_cast<size_t>(kMaxTransactions));
 }
 
+TEST_F(ImportRun, RefusedWhileAnotherProgramHoldsTheBooks) {
+  Put("leumi.csv", Windows1255(kLeumiStatement));
+  Put("rules.txt", kRules);
+  Put("index.csv", "2024-03,0.4\n");
+  const int holder = HoldBooks();
+  ASSERT_NE(holder, 0);
+  const std::string books = DataFiles();
+  for (const char* args : {"--skip 1 --rules rules.txt leumi.csv", "--index index.csv"}) {
+    const ToolRun run = Import(args);
+    EXPECT_EQ(run.status, 1) << args;
+    EXPECT_NE(run.err.find(" are open in another ZORVIK program (or another import); nothing was written: leave "
+                           "it and try again"),
+              std::string::npos)
+        << args << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << args;
+    EXPECT_EQ(DataFiles(), books) << args;
+  }
+  // A dry run only reads: it may look meanwhile.
+  const ToolRun dry = Import("--dry-run --skip 1 --rules rules.txt leumi.csv");
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(DataFiles(), books);
+  // Once the holder has gone (ended or died), the import goes in.
+  ReleaseBooks(holder);
+  const ToolRun run = Import("--skip 1 --rules rules.txt leumi.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Added().size(), 5u);
+}
+
 TEST_F(ImportRun, ADryRunShowsWhatWouldBeAddedAndWritesNothing) {
   Put("leumi.csv", Windows1255(kLeumiStatement));
   Put("rules.txt", kRules);

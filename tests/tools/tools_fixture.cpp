@@ -1,11 +1,14 @@
 #include "tools_fixture.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/store/books_lock.h"
+#include "platform/files.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
 
@@ -100,6 +103,33 @@ std::string ToolsTest::Program(const std::string& keys, int* status) const {
                             date_);
   if (status != nullptr) *status = run.status;
   return Read("screens.txt");
+}
+
+int ToolsTest::HoldBooks() const {
+  int ready[2];
+  if (pipe(ready) != 0) return 0;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    SetBooksDirectory(dir_);
+    const char held = LockBooks() == BooksLockOutcome::Locked ? 'y' : 'n';
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char held = 'n';
+  const bool told = read(ready[0], &held, 1) == 1;
+  close(ready[0]);
+  if (!told || held != 'y') {
+    ReleaseBooks(holder);
+    return 0;
+  }
+  return holder;
+}
+
+void ToolsTest::ReleaseBooks(int pid) const {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 std::vector<MoveRecord> ToolsTest::Moves() const {

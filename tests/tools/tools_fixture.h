@@ -44,6 +44,13 @@ class ToolsTest : public ::testing::Test {
   // zorvik headless with a key script; returns the screen dumps.
   std::string Program(const std::string& keys, int* status = nullptr) const;
 
+  // Another program holds the books: a child process that took the books
+  // lock, as ZORVIK does for its whole run. Returns its pid (0 when it
+  // could not take the lock).
+  int HoldBooks() const;
+  // The holder ends.
+  void ReleaseBooks(int pid) const;
+
   // MOVE.DAT read back.
   std::vector<MoveRecord> Moves() const;
 

@@ -10,6 +10,7 @@
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
+#include "core/store/books_lock.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
@@ -75,6 +76,7 @@ void BackupData() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);
   if (!AskForDiskette(drive, Prompt(kBackupPromptStart, drive), kDriveNotReady, 3, true)) return;
+  BeginBooksChange();
 
   std::vector<FileCopy> copies;
   std::vector<std::string> notInBooks;
@@ -97,6 +99,8 @@ void BackupData() {
   } else {
     MessageBox(10, kSingleFrame, 3, 1, kBackupNotDone);
   }
+  EndBooksChange();
+  UnlockDrive(drive);
   ReportIOError(IOResult(), 10, 10, 1);
 }
 
@@ -108,9 +112,13 @@ void RestoreData() {
   for (;;) {
     if (!AskForDiskette(drive, prompt, kDriveNotReady, 2, false)) return;
     if (FileExists(prefix + std::string(kBackedUpFiles[0]))) break;
+    UnlockDrive(drive);
     MessageBox(10, kSingleFrame, 3, 1, kNotBackupDiskette);
   }
-  if (!Confirmed(kSecondWarning)) return;
+  if (!Confirmed(kSecondWarning)) {
+    UnlockDrive(drive);
+    return;
+  }
 
   std::vector<FileCopy> copies;
   for (std::string_view name : kBackedUpFiles) {
@@ -119,10 +127,15 @@ void RestoreData() {
     copies.push_back({source, std::string(name)});
   }
   // The restored files and the data derived from them go together: a
-  // termination signal waits until both are done.
+  // termination signal waits until both are done, and no reader sees one
+  // without the other.
+  BeginBooksChange();
   BeginCriticalWrite();
-  if (!CopyFileSet(copies)) {
+  const bool copied = CopyFileSet(copies);
+  UnlockDrive(drive);
+  if (!copied) {
     EndCriticalWrite();
+    EndBooksChange();
     MessageBox(10, kSingleFrame, 3, 1, kRestoreNotDone);
     ReportIOError(IOResult(), 10, 10, 1);
     return;
@@ -132,6 +145,7 @@ void RestoreData() {
   ResetTransactionScreenState();
   RefreshBooks();
   EndCriticalWrite();
+  EndBooksChange();
   MessageBox(10, kSingleFrame, 2, 0, kRestoreDone);
   ReportIOError(IOResult(), 10, 10, 1);
 }

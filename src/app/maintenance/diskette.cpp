@@ -1,5 +1,6 @@
 #include "app/maintenance/diskette.h"
 
+#include "core/store/books_lock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
@@ -29,7 +30,9 @@ bool AskForDiskette(char drive, std::string_view prompt, std::string_view notRea
     const WholeKey key = ReadWholeKey();
     if (keepKey) LastKey = key.code;
     if (IsEscKey(key)) return false;
-    if (DiskFree(static_cast<uint8_t>(drive - 'A' + 1)) >= 0) return true;
+    // A folder that another program holds (its books, or its own backup
+    // under way) is as busy as a drive that is not ready.
+    if (DiskFree(static_cast<uint8_t>(drive - 'A' + 1)) >= 0 && LockDrive(drive)) return true;
     MessageBox(10, kSingleFrame, seconds, 1, notReady);
   }
 }

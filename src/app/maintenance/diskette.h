@@ -26,7 +26,9 @@ inline bool IsEscKey(WholeKey k) { return !k.extended && k.code == kKeyEsc; }
 // `prompt` (row 10, single frame) until a key is pressed and reads that key
 // (into LastKey when keepKey). Esc gives up: returns false. When the
 // drive's free space cannot be read the drive is not ready: `notReady` is
-// shown for `seconds` with a beep and the prompt comes back. Returns true
-// when the drive is ready.
+// shown for `seconds` with a beep and the prompt comes back; so it is when
+// another program holds the drive's folder (LockDrive). Returns true when
+// the drive is ready; the drive is then locked for this program until the
+// caller's UnlockDrive(drive).
 bool AskForDiskette(char drive, std::string_view prompt, std::string_view notReady,
                     uint8_t seconds, bool keepKey);

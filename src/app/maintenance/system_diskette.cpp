@@ -6,6 +6,7 @@
 #include "app/maintenance/copy_file.h"
 #include "app/maintenance/diskette.h"
 #include "platform/cp862.h"
+#include "core/store/books_lock.h"
 #include "platform/files.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
@@ -85,9 +86,10 @@ void MakeSystemDiskette() {
 
   for (std::string_view name : kSystemFiles) CopyFile(name, prefix + std::string(name));
 
+  // The diskette's own category names stay when it holds books.
   const int books = ProbeFile(prefix + std::string(kMoveFileName));
-  if (books == 0) return;  // the diskette's own category names stay
-  ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
+  if (books != 0) ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
+  UnlockDrive(drive);
 }
 
 void DateEntrySetup() {

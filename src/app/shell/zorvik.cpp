@@ -11,6 +11,7 @@
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
+#include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
@@ -19,8 +20,11 @@
 #include "core/store/records.h"
 #include "core/store/transactions.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
+#include "screen/frame.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
+#include "screen/message_box.h"
 #include "screen/window_stack.h"
 
 namespace {
@@ -34,9 +38,14 @@ void SetTextScreen() {
   ClrScr();
 }
 
-}  // namespace
+// Another program has the books open: the message stays until a key.
+void ShowOpenElsewhere() {
+  MessageBox(10, kSingleFrame, kWaitForKey, 1, BooksOpenElsewhereText());
+  if (ReadKey() == 0) ReadKey();
+}
 
-int RunZorvik() {
+// The run itself, with the books locked for it.
+int RunLocked() {
   // The screen kit starts with no window saved; the data files are known
   // by their fixed names in the books directory.
   ResetWindowStack();
@@ -69,4 +78,19 @@ int RunZorvik() {
   StartupReminders();
   MainMenu();
   return 0;
+}
+
+}  // namespace
+
+int RunZorvik() {
+  // One program at a time on the books: a second one says so and leaves
+  // before it reads or writes anything.
+  if (LockBooks() == BooksLockOutcome::OpenElsewhere) {
+    ResetWindowStack();
+    ShowOpenElsewhere();
+    return 1;
+  }
+  const int code = RunLocked();
+  UnlockBooks();
+  return code;
 }

@@ -55,8 +55,8 @@ void WriteBalanceQuiet(const std::array<uint8_t, kRemainderRecordSize>& bytes) {
 }  // namespace
 
 int AppendTransactions(const std::vector<MoveRecord>& records) {
-  IOResult();
   if (records.empty()) return 0;
+  BeginStoreOperation();  // the operation lock: no reader sees half of it
   BeginCriticalWrite();
   TransactionFiles files;
   OpenTransactionFiles(files);
@@ -69,6 +69,7 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
     CloseFile(moves);
     CloseFile(categories);
     EndCriticalWrite();
+    LeaveStoreOperation();
     const int code = IOResult();
     return code != 0 ? code : kWriteError;
   }
@@ -122,6 +123,8 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
     CutBack(kMoveFile, kMoveRecordSize, n);
     if (inStep) CutBack(kCategoryIndexFile, kCategoryByteSize, n);
     EndCriticalWrite();
+    LeaveStoreOperation();
+    IOResult();
     return code;
   }
 
@@ -142,5 +145,6 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
     }
   }
   EndCriticalWrite();
+  LeaveStoreOperation();
   return IOResult();
 }

@@ -42,7 +42,10 @@ void UpdateBalanceRecord(Change change) {
 
 bool ReadBalance(RemainderRecord& balance) {
   BeginStoreOperation();
-  if (!DataFileExists(kBalanceFile)) return false;
+  if (!DataFileExists(kBalanceFile)) {
+    LeaveStoreOperation();
+    return false;
+  }
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   EncodeRemainderRecord(balance, bytes.data());
   DosFile f;

@@ -115,7 +115,10 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
   BeginStoreOperation();
   SetCategorySumsNow(ObjectSumRecord{});
-  if (!DataFileExists(kMoveFile)) return;
+  if (!DataFileExists(kMoveFile)) {
+    LeaveStoreOperation();
+    return;
+  }
   // From here on the totals are the count's: a MOVE.DAT that cannot be
   // opened counts nothing (its failure is reported).
   expense = Real48{};

@@ -80,10 +80,12 @@ bool RebuildCategoryIndex(MoveReader* reader) {
 bool RefreshData() {
   BeginStoreOperation();
   if (!DataFileExists(kMoveFile)) {
+    LeaveStoreOperation();
     Refuse(kNoMoveFile);
     return false;
   }
   if (!DataFileExists(kIndexFile)) {
+    LeaveStoreOperation();
     Refuse(kNoIndexFile);
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/store/books_lock.h"
 #include "platform/dos_results.h"
 #include "screen/io_error.h"
 
@@ -55,9 +56,17 @@ void OpenTransactionFiles(TransactionFiles& files) {
   files.inStep = files.categories.fd >= 0 && RecordsIn(files.categories) == files.count;
 }
 
-void BeginStoreOperation() { IOResult(); }
+void BeginStoreOperation() {
+  IOResult();
+  BeginBooksChange();
+}
 
-void EndStoreOperation() { ReportIOError(IOResult(), 10, 10, 1); }
+void EndStoreOperation() {
+  EndBooksChange();
+  ReportIOError(IOResult(), 10, 10, 1);
+}
+
+void LeaveStoreOperation() { EndBooksChange(); }
 
 void OpenMoveReader(MoveReader& reader, int32_t blockRecords) {
   reader = MoveReader{};

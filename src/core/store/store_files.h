@@ -46,11 +46,18 @@ void OpenTransactionFiles(TransactionFiles& files);
 // Opens a file of the given record size, creating it when missing.
 void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize);
 
-// Starts an operation: drops any result left pending before it.
+// Starts an operation: drops any result left pending before it, and takes
+// the operation lock (books_lock.h) so that no reader sees the operation
+// half done. Every BeginStoreOperation is closed by EndStoreOperation or
+// LeaveStoreOperation; pairs nest.
 void BeginStoreOperation();
-// Ends an operation: hands the code of its last failed step (if any) to
+// Ends an operation: drops the operation lock (unless an outer operation
+// holds it), then hands the code of its last failed step (if any) to
 // ReportIOError(code, 10, 10, 1), once.
 void EndStoreOperation();
+// Ends an operation that stops early: drops the operation lock as
+// EndStoreOperation does, and leaves its result pending for the caller.
+void LeaveStoreOperation();
 
 // MOVE.DAT read in blocks of whole records. Positions are record numbers
 // from 0. A block that cannot be read makes its records unavailable; the

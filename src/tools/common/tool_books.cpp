@@ -7,6 +7,7 @@
 
 #include "core/amounts/format_real.h"
 #include "core/amounts/today.h"
+#include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
 #include "core/store/month_tables.h"
@@ -22,6 +23,9 @@
 namespace {
 
 int screenMessages = 0;
+bool reading = false;  // the shared operation lock is held
+
+bool LoadToolBooks(const std::string& dir, std::string& error);
 
 // A message of the data store waits for Esc: the tool answers at once.
 void AnswerAtOnce() {
@@ -47,7 +51,7 @@ ToolSettings ToolSettingsFromEnvironment() {
   return s;
 }
 
-bool OpenToolBooks(const ToolSettings& settings, std::string& error) {
+bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error) {
   const std::string dir = settings.dir.empty() ? "." : settings.dir;
   if (!IsDirectory(dir)) {
     error = "the books directory " + dir + " does not exist";
@@ -63,6 +67,31 @@ bool OpenToolBooks(const ToolSettings& settings, std::string& error) {
     }
   }
   ReadToday();
+  if (access == ToolAccess::Write) {
+    if (LockBooks() == BooksLockOutcome::OpenElsewhere) {
+      error = "the books in " + dir +
+              " are open in another ZORVIK program (or another import); nothing was written: leave it and try again";
+      return false;
+    }
+  } else {
+    BeginBooksSnapshot(true);
+    reading = true;
+  }
+  if (!LoadToolBooks(dir, error)) {
+    EndToolBooksRead();
+    return false;
+  }
+  return true;
+}
+
+void EndToolBooksRead() {
+  if (reading) EndBooksSnapshot();
+  reading = false;
+}
+
+namespace {
+
+bool LoadToolBooks(const std::string& dir, std::string& error) {
   IOResult();
   if (!DataFileExists(kIndexFile)) {
     IOResult();
@@ -94,6 +123,8 @@ bool OpenToolBooks(const ToolSettings& settings, std::string& error) {
   }
   return true;
 }
+
+}  // namespace
 
 bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
   IOResult();

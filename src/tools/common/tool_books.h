@@ -21,13 +21,28 @@ struct ToolSettings {
 // The environment's settings (ZORVIK_DIR, ZORVIK_DATE).
 ToolSettings ToolSettingsFromEnvironment();
 
-// Points the emulated PC at the books directory, sets today's date, loads
-// the month table (INDEX.DAT) and the category names (OBJECT.LST, when
-// there). The tools have no screen: a message the data store would show and
-// wait on is answered at once and remembered (ToolScreenMessages). False
-// with a reason when the directory or its INDEX.DAT is missing or damaged,
-// or today's month lies outside the month table.
-bool OpenToolBooks(const ToolSettings& settings, std::string& error);
+// How a tool uses the books (books_lock.h).
+enum class ToolAccess : uint8_t {
+  // Reads only: the operation lock held shared from OpenToolBooks until
+  // EndToolBooksRead, so that what is read is never half of a change; the
+  // program may be open on the books meanwhile.
+  Read,
+  // Writes: the books lock held for the whole run. Refused when another
+  // program (ZORVIK, another import) has the books open.
+  Write,
+};
+
+// Points the emulated PC at the books directory, sets today's date, takes
+// the lock the access asks for, loads the month table (INDEX.DAT) and the
+// category names (OBJECT.LST, when there). The tools have no screen: a
+// message the data store would show and wait on is answered at once and
+// remembered (ToolScreenMessages). False with a reason (and no lock kept
+// for reading) when the directory or its INDEX.DAT is missing or damaged,
+// today's month lies outside the month table, or the books are open
+// elsewhere.
+bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error);
+// Ends the reading of ToolAccess::Read: drops the shared operation lock.
+void EndToolBooksRead();
 
 // Every transaction of MOVE.DAT (none when it does not exist). False with a
 // reason when it cannot be read whole.

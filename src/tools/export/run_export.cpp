@@ -93,15 +93,17 @@ int RunExport(int argc, char** argv) {
   if (linked && format != "csv") return Usage("--linked goes with --format csv");
 
   std::string error;
-  if (!OpenToolBooks(settings, error)) return Fail(error);
+  if (!OpenToolBooks(settings, ToolAccess::Read, error)) return Fail(error);
+  BooksSnapshot books;
+  const bool read = ReadAllTransactions(books.moves, error);
+  books.hasBalance = read && ReadBalanceRecord(books.balance);
+  EndToolBooksRead();  // all is in memory: the program may write again
+  if (!read) return Fail(error);
   if (linked) {
     if (linkedTo.year == 0) linkedTo = YearMonth{TodayYear(), TodayMonth()};
     if (!IsTableMonth(MonthNumberOf(linkedTo.year, linkedTo.month)))
       return Usage("--linked-to " + MonthText(linkedTo.year, linkedTo.month) + " lies outside the books' months");
   }
-  BooksSnapshot books;
-  if (!ReadAllTransactions(books.moves, error)) return Fail(error);
-  books.hasBalance = ReadBalanceRecord(books.balance);
 
   const std::string text = format == "csv" ? ExportCsv(books, range, linked, linkedTo) : ExportJournal(books, range);
   if (!WriteToolOutput(output, text, error)) return Fail(error);

@@ -191,6 +191,7 @@ void PrintErrors(const std::vector<std::string>& errors) {
 }
 
 int ImportIndex(const ImportCommand& cmd, const std::string& text) {
+  EndToolBooksRead();  // the month table is in memory
   IndexPlan plan;
   PlanIndexImport(text, cmd.import.layout.separator, cmd.replace, plan);
   if (!plan.errors.empty()) {
@@ -227,7 +228,9 @@ int ImportIndex(const ImportCommand& cmd, const std::string& text) {
 int ImportStatement(const ImportCommand& cmd, const std::string& text, const std::string& encoding) {
   std::vector<MoveRecord> books;
   std::string error;
-  if (!ReadAllTransactions(books, error)) return Fail(error);
+  const bool read = ReadAllTransactions(books, error);
+  EndToolBooksRead();  // a dry run has read all it needs
+  if (!read) return Fail(error);
   ImportPlan plan;
   PlanImport(text, cmd.import, books, plan);
   for (const std::string& w : plan.warnings) std::fprintf(stderr, "zorvik-import: %s\n", w.c_str());
@@ -335,6 +338,9 @@ int RunImport(int argc, char** argv) {
   if (!ReadToolInput(input, bytes, error)) return Fail(error);
   if (!DecodeStatement(bytes, encoding, text, used, error)) return Fail(input + ": " + error);
 
-  if (!OpenToolBooks(cmd.tool, error)) return Fail(error);
-  return cmd.indexFile.empty() ? ImportStatement(cmd, text, used) : ImportIndex(cmd, text);
+  // A dry run only reads, and may look while the program is open.
+  if (!OpenToolBooks(cmd.tool, cmd.dryRun ? ToolAccess::Read : ToolAccess::Write, error)) return Fail(error);
+  const int status = cmd.indexFile.empty() ? ImportStatement(cmd, text, used) : ImportIndex(cmd, text);
+  EndToolBooksRead();
+  return status;
 }

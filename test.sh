@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: a normal build and
-# an address + undefined-behaviour sanitizer build; then a short run of every
-# fuzz target (scripts/fuzz-smoke.sh).
+# an address + undefined-behaviour sanitizer build; then the Debian package
+# made from the normal build, installed and tried (scripts/package-test.sh),
+# and a short run of every fuzz target (scripts/fuzz-smoke.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -16,4 +17,6 @@ for variant in normal sanitize; do
   echo "== $variant tests"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
+echo "== the Debian package"
+./scripts/package-test.sh build/test-normal
 ./scripts/fuzz-smoke.sh

@@ -5,6 +5,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfribidi-dev tmux
           libcairo2-dev libpango1.0-dev fonts-dejavu-core
           clang libclang-rt-14-dev
+          dpkg-dev lintian mandoc man-db desktop-file-utils  # the package and its test
           ledger hledger python3)  # zorvik-export's journal and CSV read back in the tests
 missing=()
 for p in "${packages[@]}"; do

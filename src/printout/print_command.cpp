@@ -10,6 +10,7 @@
 
 #include "printout/printout.h"
 #include "printout/printout_pdf.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ int ParseArguments(const std::vector<std::string>& args, PrintOptions& options, 
       std::fputs(kUsage, out);
       return 0;
     } else if (!onlyFiles && a == "--version") {
-      std::fputs("zorvik-print 1.9\n", out);
+      std::fputs("zorvik-print " ZORVIK_VERSION "\n", out);
       return 0;
     } else if (!onlyFiles && a == "--text") {
       options.text = true;

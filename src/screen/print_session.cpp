@@ -96,5 +96,7 @@ void PrintEnd(PrintJob& job) {
   job.active = false;
   job.started = false;
   ReportPrinterResult();
-  FlushKeyboard();
+  // A printout stopped in the pause prompt returns at once: a key typed
+  // after the Esc that stopped it is the screen's.
+  if (!job.stopped) FlushKeyboard();
 }

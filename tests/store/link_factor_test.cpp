@@ -70,12 +70,12 @@ TEST_F(LinkFactorTest, ForgottenByTheDataRefreshAndANewDate) {
   // The refresh reads the date again (now May) and the index values from
   // the file, as after a restore from diskette.
   WriteIndexFile(2024, 1, 1, {2.0, 1.0, 0.0, 4.0});
-  UseDate(2024, 5, 2);
-  SetToday(2024, 4, 20);  // the program still has the old date until the refresh
+  UseDate(2024, 4, 20);
+  SetDate(2024, 5, 2);  // the program still has the old date until the refresh
   ASSERT_TRUE(RefreshData());
   EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302 * 1.04, 1e-10);
   // A new date alone also counts afresh.
-  SetToday(2024, 4, 1);
+  UseDate(2024, 4, 1);
   EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302, 1e-10);
 }
 

@@ -15,6 +15,7 @@
 #include "screen/colours.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/input_number.h"
 #include "screen/last_key.h"
@@ -88,7 +89,7 @@ uint8_t CategoryList() {
         RenameCategory(row);
         break;
       case kKeyAltP: PrintCategoryList(); break;
-      case kKeyAltF1: ShowHelp(7); break;
+      case kKeyAltF1: ShowHelp(kHelpCategoryList); break;
       default: break;
     }
   }

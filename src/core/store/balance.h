@@ -8,10 +8,15 @@
 
 #include "core/store/records.h"
 
-// Reads record 0 of REMAINDER.DAT into `balance`. Returns false when the
-// file does not exist (nothing entered yet; `balance` is left alone).
-// A failed read leaves `balance` as it was. Reports its I/O result.
-bool ReadBalance(RemainderRecord& balance);
+enum class BalanceRead : uint8_t {
+  NotEntered,  // REMAINDER.DAT does not exist: no balance entered yet
+  Read,        // `balance` holds record 0
+  Unreadable,  // the file is there but record 0 could not be read (reported)
+};
+
+// Reads record 0 of REMAINDER.DAT into `balance`; anything but Read leaves
+// `balance` as it was. Reports its I/O result.
+BalanceRead ReadBalance(RemainderRecord& balance);
 
 // Writes the balance as record 0 of REMAINDER.DAT, creating the file when
 // it does not exist. Reports its I/O result.

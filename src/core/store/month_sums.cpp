@@ -22,8 +22,6 @@ int32_t LastRecordBefore(int m) {
   return MonthLastRecord(m - 1);
 }
 
-uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // Writes records [first, first + count) of a file that may be shorter than
 // `first`: the gap is filled with `filler` records, so the file never has a
 // hole of undefined records.
@@ -82,9 +80,9 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
       whole = false;  // unreadable: reported, the count ends here
       break;
     }
-    if (LoadU16(p) == year && p[2] == month) {
-      const double amount = ToDouble(LoadReal48(p + 33));
-      const int category = p[32];
+    if (MoveYearOf(p) == year && MoveMonthOf(p) == month) {
+      const double amount = ToDouble(MoveAmountOf(p));
+      const int category = MoveCategoryOf(p);
       const bool inTable = category >= 1 && category <= kCategoryCount;
       if (amount < 0.0) {
         expenseSum += amount;

@@ -40,9 +40,6 @@ void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) 
 
 }  // namespace
 
-std::string_view NoMoveFileText() { return kNoMoveFile; }
-std::string_view NoIndexFileText() { return kNoIndexFile; }
-std::string_view IndexFileDamagedForRefreshText() { return kIndexDamaged; }
 std::string_view TornTailCutText() { return kTornTail; }
 std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
 
@@ -59,7 +56,7 @@ bool RebuildCategoryIndex(MoveReader* reader) {
     for (int32_t pos = 0; pos < reader->count; ++pos) {
       const uint8_t* p = MoveRecordAt(*reader, pos);
       if (p == nullptr) return false;  // cannot be read whole: leave it alone
-      categories[static_cast<size_t>(pos)] = p[32];
+      categories[static_cast<size_t>(pos)] = MoveCategoryOf(p);
     }
   }
   BeginCriticalWrite();
@@ -203,7 +200,7 @@ TransactionFilesCheck CheckTransactionFiles() {
       for (int32_t i = 0; inStep && i < want; ++i) {
         const uint8_t* p = MoveRecordAt(reader, first + i);
         if (p == nullptr) break;  // MOVE.DAT unreadable: nothing to rebuild from
-        inStep = p[32] == categories[static_cast<size_t>(i)];
+        inStep = MoveCategoryOf(p) == categories[static_cast<size_t>(i)];
       }
     }
     CloseFile(f);

@@ -8,6 +8,7 @@
 #include "core/amounts/today.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
+#include "platform/clock.h"
 #include "tools/common/csv.h"
 #include "tools/common/tool_books.h"
 #include "tools/common/visual_text.h"
@@ -83,7 +84,8 @@ std::string ExportCsv(const BooksSnapshot& books, const ExportRange& range, bool
   if (linked) {
     // The factor of each month runs up to the month chosen, as the linked
     // screens run it up to today's month.
-    SetToday(static_cast<uint16_t>(linkedTo.year), static_cast<uint8_t>(linkedTo.month), 1);
+    SetDateOverride(linkedTo.year, linkedTo.month, 1);
+    ReadToday();
     SetIndexLinked(true);
     ForgetLinkFactor();
   }

@@ -84,6 +84,14 @@ void AddNewTransactionToBalance(Real48 amount) {
   });
 }
 
+void AddNewTransactionsToBalance(const Real48* amounts, size_t count) {
+  if (count == 0) return;
+  UpdateBalanceRecord([&](RemainderRecord& r) {
+    for (size_t i = 0; i < count; ++i) r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amounts[i]));
+    return true;
+  });
+}
+
 void AddChangedTransactionToBalance(int32_t position, Real48 oldAmount, Real48 newAmount) {
   UpdateBalanceRecord([&](RemainderRecord& r) {
     if (static_cast<int32_t>(r.recordCount) > position) return false;

@@ -3,6 +3,7 @@
 // entered (transactions from that position on have been added to it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/store/records.h"
@@ -29,3 +30,8 @@ void AddNewTransactionToBalance(Real48 amount);
 // after the balance was entered (recordCount <= position), moves the
 // balance by the change from oldAmount to newAmount.
 void AddChangedTransactionToBalance(int32_t position, Real48 oldAmount, Real48 newAmount);
+
+// When REMAINDER.DAT exists, moves the balance by newly appended amounts,
+// one after the other as SaveTransaction would, in one read and one write.
+// A record that cannot be read is not written.
+void AddNewTransactionsToBalance(const Real48* amounts, size_t count);

@@ -37,6 +37,19 @@ bool WriteChecked(DosFile& f, const void* buffer, uint16_t count) {
   return code == 0;
 }
 
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
+  Assign(f, name);
+  if (DataFileExists(name)) Reset(f, recordSize);
+  else Rewrite(f, recordSize);
+}
+
+void OpenTransactionFiles(TransactionFiles& files) {
+  OpenOrCreate(files.categories, kCategoryIndexFile, kCategoryByteSize);
+  OpenOrCreate(files.moves, kMoveFile, kMoveRecordSize);
+  files.count = RecordsIn(files.moves);
+  files.inStep = files.categories.fd >= 0 && RecordsIn(files.categories) == files.count;
+}
+
 void BeginStoreOperation() {
   IOResult();
   BeginBooksChange();

@@ -21,13 +21,6 @@ namespace {
 
 constexpr std::string_view kFileFull = " .תפסונ העונת םושרל ןתינ אל .אלמ MOVE.DAT תועונתה ץבוק"_cp;
 
-// Opens a file of the given record size, creating it when missing.
-void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
-  Assign(f, name);
-  if (DataFileExists(name)) Reset(f, recordSize);
-  else Rewrite(f, recordSize);
-}
-
 }  // namespace
 
 MoveRecord NewEditRecord() {
@@ -142,12 +135,12 @@ PositionRange PositionsOfMonths(int from, int to) {
 SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
   BeginStoreOperation();
   BeginCriticalWrite();
-  DosFile categories;
-  DosFile moves;
-  OpenOrCreate(categories, kCategoryIndexFile, kCategoryByteSize);
-  OpenOrCreate(moves, kMoveFile, kMoveRecordSize);
-  const int32_t n = RecordsIn(moves);
-  const bool inStep = categories.fd >= 0 && RecordsIn(categories) == n;
+  TransactionFiles files;
+  OpenTransactionFiles(files);
+  DosFile& categories = files.categories;
+  DosFile& moves = files.moves;
+  const int32_t n = files.count;
+  const bool inStep = files.inStep;
   SaveOutcome outcome = SaveOutcome::NothingWritten;
 
   // Writes the category byte of the transaction at `at`, or, when

@@ -11,23 +11,6 @@ namespace {
 
 constexpr char32_t kBadSequence = 0xFFFFFFFF;
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // Decodes UTF-8 strictly: no overlong forms, no surrogates, nothing past
 // U+10FFFF. False on the first bad sequence.
@@ -83,7 +66,7 @@ std::string LogicalText(std::string_view visualCp862) {
   const std::u32string logical = LayOutRightToLeft(text);
   std::string out;
   out.reserve(logical.size() * 2);
-  for (char32_t cp : logical) AppendUtf8(out, cp);
+  for (char32_t cp : logical) cp862::AppendUtf8(out, cp);
   return out;
 }
 
@@ -124,7 +107,7 @@ std::string TextFaultMessage(const VisualText& text) {
       std::string shown;
       if (text.character >= 0x20 && text.character != 0x7F) {
         shown = " '";
-        AppendUtf8(shown, text.character);
+        cp862::AppendUtf8(shown, text.character);
         shown += "'";
       }
       return std::string("character ") + code + shown + " (column " + std::to_string(text.column) +

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite twice: a normal build and
-# an address + undefined-behaviour sanitizer build; then the Debian package
-# made from the normal build, installed and tried (scripts/package-test.sh),
-# and a short run of every fuzz target (scripts/fuzz-smoke.sh).
+# an address + undefined-behaviour sanitizer build, both with warnings as
+# errors (ZORVIK_WERROR); then the Debian package made from the normal build,
+# installed and tried (scripts/package-test.sh), and a short run of every
+# fuzz target (scripts/fuzz-smoke.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
 for variant in normal sanitize; do
   dir=build/test-$variant
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON)
   [ "$variant" = sanitize ] && flags+=(-DZORVIK_SANITIZE=ON -DZORVIK_BENCH=OFF)
   echo "== $variant build"
   cmake -S . -B "$dir" "${flags[@]}" >/dev/null

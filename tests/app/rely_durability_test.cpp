@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/maintenance/backup_restore.h"
 #include "app/maintenance/system_diskette.h"
 #include "app/shell/zorvik.h"
@@ -33,6 +34,7 @@
 #include "screen/window_stack.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 // ---- every fsync of the program, in order ----
 
@@ -96,21 +98,15 @@ void AtStep(FileStep kind, std::string_view dosName, bool) {
 constexpr const char* kStartAndLeave =
     "dump Space Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\"";
 
-class RelyDurabilityTest : public HeadlessTest {
+class RelyDurabilityTest : public AppTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ResetWindowStack();
-    SetIndexLinked(true);
-    ReadToday();
-  }
   void TearDown() override {
     SetFileStepObserver(nullptr);
     gAtStep = nullptr;
     ResetTermination();
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
-    HeadlessTest::TearDown();
+    AppTest::TearDown();
   }
 
   // Books of 40 transactions (past months stored), the tables loaded.
@@ -242,7 +238,7 @@ TEST_F(RelyDurabilityTest, ACrashBetweenTheTwoFilesIsRepairedAtStartUp) {
   EXPECT_FALSE(KeysRanOut());
   ASSERT_FALSE(Dumps().empty());
   const std::string first(reinterpret_cast<const char*>(Dumps()[0].chars), sizeof Dumps()[0].chars);
-  EXPECT_NE(first.find(CategoryIndexRebuiltText()), std::string::npos);
+  EXPECT_NE(first.find(screen_texts::kCategoryIndexRebuilt), std::string::npos);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT").substr(0, moves.size()), moves);
   EXPECT_TRUE(CheckBooksShape(BooksDir()).empty());
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT").back(), '\x2A');
@@ -262,7 +258,7 @@ TEST_F(RelyDurabilityTest, ATornRecordIsCutOffAtStartUpAndNeverRead) {
   EXPECT_FALSE(KeysRanOut());
   int shown = 0;
   for (const ScreenSnapshot& s : Dumps())
-    if (std::string_view(reinterpret_cast<const char*>(s.chars), sizeof s.chars).find(TornTailCutText()) !=
+    if (std::string_view(reinterpret_cast<const char*>(s.chars), sizeof s.chars).find(screen_texts::kTornTailCut) !=
         std::string_view::npos)
       ++shown;
   EXPECT_EQ(shown, 1);

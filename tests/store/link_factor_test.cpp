@@ -75,12 +75,12 @@ TEST_F(LinkFactorTest, ForgottenByTheDataRefreshAndANewDate) {
   // The refresh reads the date again (now May) and the index values from
   // the file, as after a restore from diskette.
   WriteIndexFile(2024, 1, 1, {2.0, 1.0, 0.0, 4.0});
-  UseDate(2024, 5, 2);
-  SetToday(2024, 4, 20);  // the program still has the old date until the refresh
+  UseDate(2024, 4, 20);
+  SetDate(2024, 5, 2);  // the program still has the old date until the refresh
   ASSERT_TRUE(RefreshData());
   EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302 * 1.04, 1e-10);
   // A new date alone also counts afresh.
-  SetToday(2024, 4, 1);
+  UseDate(2024, 4, 1);
   EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302, 1e-10);
 }
 
@@ -136,6 +136,41 @@ TEST_F(LinkFactorTest, OnePassGivesTheFactorsOfAWalkToTheLastBitForRandomIndexes
     }
   }
   SetIndexLinked(true);
+}
+
+}  // namespace
+
+namespace {
+
+// A tool's link target: months before it revalued up to its start, months
+// after it brought back to it; the program's own factor again once cleared.
+TEST_F(LinkFactorTest, ALinkTargetRevaluesToThePricesOfItsMonth) {
+  SetLinkTarget(2024, 2);  // February's prices
+  struct Case {
+    int year, month;
+    double factor;
+  };
+  const Case cases[] = {
+      {2024, 1, 1.02},         // January's money grew by January's 2 %
+      {2024, 2, 1.0},          // the target month itself
+      {2024, 3, 1.0 / 1.01},   // March's money is worth less by February's 1 %
+      {2024, 4, 1.0 / 1.01},   // March 0 %
+  };
+  for (const Case& c : cases) EXPECT_NEAR(LinkFactorValue(c.year, c.month), c.factor, 1e-10) << c.month;
+  SetIndexLinked(false);
+  EXPECT_EQ(LinkFactor(2024, 1), ToReal48(1.0));
+  EXPECT_EQ(LinkFactor(2024, 3), ToReal48(1.0));
+  SetIndexLinked(true);
+  ClearLinkTarget();
+  EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302, 1e-10);
+  EXPECT_NEAR(LinkFactorValue(2024, 3), 1.0, 1e-10);
+}
+
+TEST_F(LinkFactorTest, CompoundedChangeOverARangeOfMonths) {
+  EXPECT_NEAR(CompoundedIndexChange(0, 1), 3.02, 1e-10);  // 1.02 * 1.01
+  EXPECT_NEAR(CompoundedIndexChange(1, 2), 1.0, 1e-10);
+  EXPECT_EQ(CompoundedIndexChange(2, 1), 0.0);             // no months
+  EXPECT_NEAR(CompoundedIndexChange(-5, 0), 2.0, 1e-10);   // before the base month: nothing
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #include "app/categories/category_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
-#include "app/summaries/category_sums_file.h"
 #include "app/summaries/summary_cells.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/format_real.h"
 #include "core/amounts/text_helpers.h"
 #include "core/amounts/today.h"
+#include "core/store/category_sums.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
@@ -17,10 +19,8 @@
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
-#include "screen/file_exists.h"
 #include "screen/io_error.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -153,45 +153,54 @@ std::string CategoryTableRow(int c) {
   return row;
 }
 
-void CountCategoryTotals(int16_t from, int16_t to) {
-  for (int c = 0; c <= kCategoryCount; ++c) {
-    CategoryExpenseTotals[c] = Real48{};
-    CategoryIncomeTotals[c] = Real48{};
-  }
+CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
+  CategoryTotals totals;
   const int now = TodayMonthNumber();
 
-  IOResult();  // nothing left over from before counts
-  // The months are read in runs (CategorySumsRecord); a record that cannot
-  // be read makes its month contribute nothing.
-  CategorySumsFile sums;
+  // The stored sums of the past months of the range within the tables.
+  CategorySumsReader sums;
   OpenCategorySums(sums);
-  for (int m = from; sums.open && m <= to && m < now; ++m) {
-    if (!IsTableMonth(m)) continue;  // no stored sums before the base month
-    const uint8_t* bytes = CategorySumsRecord(sums, m);
-    if (bytes == nullptr) continue;
-    const YearMonth ym = CalendarOf(m);
-    const double factor = LinkFactorValue(ym.year, ym.month);
-    const ObjectSumRecord record = DecodeObjectSumRecord(bytes);
-    for (int c = 1; c <= kCategoryCount; ++c) {
-      const CategorySum s = SumOfCategory(record, c);
-      AddRevalued(CategoryExpenseTotals[c], factor, s.expense);
-      AddRevalued(CategoryIncomeTotals[c], factor, s.income);
+  const int first = std::max<int>(from, 0);
+  const int last = std::min<int>({to, now - 1, kLastMonthNumber});
+  if (sums.open && first <= last) {
+    std::vector<ObjectSumRecord> records;
+    ReadCategorySums(sums, first, last - first + 1, records);
+    for (int m = first; m <= last; ++m) {
+      const YearMonth ym = CalendarOf(m);
+      const double factor = LinkFactorValue(ym.year, ym.month);
+      const ObjectSumRecord& record = records[static_cast<size_t>(m - first)];
+      for (int c = 1; c <= kCategoryCount; ++c) {
+        const CategorySum s = SumOfCategory(record, c);
+        AddRevalued(totals.expense[c], factor, s.expense);
+        AddRevalued(totals.income[c], factor, s.income);
+      }
     }
   }
-  int failure = CloseCategorySums(sums);
+  if (const int failure = CloseCategorySums(sums); failure != 0) totals.sumsResult = failure;
 
   if (to == now) {
     Real48 expense, income;
-    CurrentMonthSums(TodayYear(), TodayMonth(), expense, income);
+    totals.countResult = CountMonthSumsQuiet(TodayYear(), TodayMonth(), expense, income);
+    // 1 for today's month unless a link target other than today is set.
+    const double factor = LinkFactorValue(TodayYear(), TodayMonth());
     const ObjectSumRecord& current = CategorySumsNow();
     for (int c = 1; c <= kCategoryCount; ++c) {
       const CategorySum s = SumOfCategory(current, c);
-      AddRevalued(CategoryExpenseTotals[c], 1.0, s.expense);
-      AddRevalued(CategoryIncomeTotals[c], 1.0, s.income);
+      AddRevalued(totals.expense[c], factor, s.expense);
+      AddRevalued(totals.income[c], factor, s.income);
     }
   }
+  return totals;
+}
 
-  if (failure != 0) ReportIOError(failure, 10, 10, 1);
+void CountCategoryTotals(int16_t from, int16_t to) {
+  const CategoryTotals totals = CountCategoryTotalsQuiet(from, to);
+  for (int c = 0; c <= kCategoryCount; ++c) {
+    CategoryExpenseTotals[c] = totals.expense[c];
+    CategoryIncomeTotals[c] = totals.income[c];
+  }
+  ReportIOError(totals.countResult, 10, 10, 1);
+  if (totals.sumsResult != 0) ReportIOError(totals.sumsResult, 10, 10, 1);
 }
 
 void CategoryTable(int16_t from, int16_t to) {
@@ -244,7 +253,7 @@ void PrintCategoryTable() {
   if (!PrintBegin(job, {std::string_view(heading)}, 4)) return;
   for (int c = 1; c <= kCategoryCount; ++c) {
     if (!IsZero(CategoryExpenseTotals[c]) || !IsZero(CategoryIncomeTotals[c])) {
-      if (!PrintLine(job, CategoryTableRow(c))) break;
+      if (!PrintLine(job, PrintableText(CategoryTableRow(c)))) break;
     } else if (PrintStopRequested()) {
       // Stopped between two printed rows: the sheet has been ejected.
       job.active = false;

@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "app/categories/category_list.h"
-#include "app/categories/category_report_menu.h"
 #include "app/maintenance/copy_file.h"
 #include "app/maintenance/diskette.h"
-#include "app/summaries/summary_menu.h"
-#include "app/transactions/transaction_screen.h"
+#include "app/maintenance/refresh_books.h"
+#include "app/shell/program_state.h"
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
-#include "core/store/month_tables.h"
-#include "core/store/refresh_data.h"
 #include "platform/cp862.h"
-#include "platform/dos_results.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/file_exists.h"
@@ -55,23 +51,6 @@ bool Confirmed(std::string_view warning) {
 
 }  // namespace
 
-std::string_view BackupDoneText() { return kBackupDone; }
-std::string_view BackupNotDoneText() { return kBackupNotDone; }
-std::string_view RestoreDoneText() { return kRestoreDone; }
-std::string_view RestoreNotDoneText() { return kRestoreNotDone; }
-std::string_view DriveNotReadyText() { return kDriveNotReady; }
-std::string_view NotBackupDisketteText() { return kNotBackupDiskette; }
-std::string_view RestoreWarningText() { return kWarning; }
-std::string_view RestoreSecondWarningText() { return kSecondWarning; }
-
-void RefreshBooks() {
-  if (!RefreshData()) return;
-  CurrentCategory = 0;
-  CategoryTableFirst = 1;
-  SummaryFrom = 0;
-  SummaryTo = static_cast<int16_t>(TodayMonthNumber());
-}
-
 void BackupData() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);
@@ -81,7 +60,7 @@ void BackupData() {
   std::vector<FileCopy> copies;
   std::vector<std::string> notInBooks;
   for (std::string_view name : kBackedUpFiles) {
-    if (ProbeFile(name) == kNoSuchFile) notInBooks.push_back(prefix + std::string(name));
+    if (ProbeFile(name).missing) notInBooks.push_back(prefix + std::string(name));
     else copies.push_back({std::string(name), prefix + std::string(name)});
   }
   bool whole = CopyFileSet(copies);
@@ -123,7 +102,7 @@ void RestoreData() {
   std::vector<FileCopy> copies;
   for (std::string_view name : kBackedUpFiles) {
     const std::string source = prefix + std::string(name);
-    if (ProbeFile(source) == kNoSuchFile) continue;
+    if (ProbeFile(source).missing) continue;
     copies.push_back({source, std::string(name)});
   }
   // The restored files and the data derived from them go together: a
@@ -140,9 +119,9 @@ void RestoreData() {
     ReportIOError(IOResult(), 10, 10, 1);
     return;
   }
-  // The transaction screen's page and half-typed entry belonged to the
-  // replaced transactions.
-  ResetTransactionScreenState();
+  // Every screen's place in the data, also the transaction screen's page
+  // and half-typed entry, belonged to the replaced books.
+  ResetProgramState(ProgramStateReset::BooksReplaced);
   RefreshBooks();
   EndCriticalWrite();
   EndBooksChange();

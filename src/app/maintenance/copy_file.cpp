@@ -94,13 +94,8 @@ int CopyInto(DosFile& source, const std::string& name, std::vector<uint8_t>& buf
   return code ? code : closed;
 }
 
-void ShowNoRoom(std::string_view target) {
-  MessageBox(10, kSingleFrame, kWaitForKey, 1, NoRoomText(target));
-  ReadWholeKey();
-}
-
-}  // namespace
-
+// The message shown when a drive lacks room for a file: names the file
+// (without its drive) and the drive letter.
 std::string NoRoomText(std::string_view target) {
   std::string text(BareName(target));
   text += kNoRoomStart;
@@ -109,22 +104,16 @@ std::string NoRoomText(std::string_view target) {
   return text;
 }
 
+void ShowNoRoom(std::string_view target) {
+  MessageBox(10, kSingleFrame, kWaitForKey, 1, NoRoomText(target));
+  ReadWholeKey();
+}
+
+}  // namespace
+
 std::string TemporaryCopyName(std::string_view target) { return WithExtension(target, "$$N", "$$M"); }
 
 std::string AsideName(std::string_view target) { return WithExtension(target, "$$O", "$$P"); }
-
-int ProbeFile(std::string_view name) {
-  IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  const int code = IOResult();
-  if (code == 0) {
-    Close(f);
-    IOResult();
-  }
-  return code;
-}
 
 int RemoveFile(std::string_view name) {
   IOResult();

@@ -56,14 +56,6 @@ std::string AsideName(std::string_view target);
 // reported through ReportIOError.
 void SetFileDate(std::string_view name, uint16_t year, uint8_t month, uint8_t day);
 
-// 0 when the file can be opened, otherwise the DOS code (2: no such file).
-// Leaves no I/O result pending.
-int ProbeFile(std::string_view name);
-
 // Removes a file if it is there; leaves no I/O result pending. Returns 0,
 // or the code of a failure other than "no such file".
 int RemoveFile(std::string_view name);
-
-// The message shown when a drive lacks room for a file (CP862, visual
-// order): names the file (without its drive) and the drive letter.
-std::string NoRoomText(std::string_view target);

@@ -40,22 +40,26 @@ void UpdateBalanceRecord(Change change) {
 
 }  // namespace
 
-bool ReadBalance(RemainderRecord& balance) {
+BalanceRead ReadBalance(RemainderRecord& balance) {
   BeginStoreOperation();
   if (!DataFileExists(kBalanceFile)) {
     LeaveStoreOperation();
-    return false;
+    return BalanceRead::NotEntered;
   }
   std::array<uint8_t, kRemainderRecordSize> bytes{};
-  EncodeRemainderRecord(balance, bytes.data());
   DosFile f;
   Assign(f, kBalanceFile);
   Reset(f, kRemainderRecordSize);
-  if (f.fd >= 0) ReadRecords(f, bytes.data(), 1);
+  uint16_t done = 0;
+  if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
+  if (done != 1 && f.fd >= 0) {
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : 100);
+  }
   CloseFile(f);
-  balance = DecodeRemainderRecord(bytes.data());
+  if (done == 1) balance = DecodeRemainderRecord(bytes.data());
   EndStoreOperation();
-  return true;
+  return done == 1 ? BalanceRead::Read : BalanceRead::Unreadable;
 }
 
 void WriteBalance(const RemainderRecord& balance) {
@@ -76,6 +80,14 @@ void WriteBalance(const RemainderRecord& balance) {
 void AddNewTransactionToBalance(Real48 amount) {
   UpdateBalanceRecord([&](RemainderRecord& r) {
     r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amount));
+    return true;
+  });
+}
+
+void AddNewTransactionsToBalance(const Real48* amounts, size_t count) {
+  if (count == 0) return;
+  UpdateBalanceRecord([&](RemainderRecord& r) {
+    for (size_t i = 0; i < count; ++i) r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amounts[i]));
     return true;
   });
 }

@@ -47,6 +47,49 @@ void CountChanges(int todayYear, int todayMonth) {
   remembered.valid = true;
 }
 
+// The month amounts are revalued to, when a tool set one.
+struct LinkTarget {
+  bool set = false;
+  int year = 0;
+  int month = 0;
+};
+LinkTarget linkTarget;
+
+// The remembered change towards the link target, for the one month last
+// asked (a tool's charts ask month by month).
+struct RememberedTargetChange {
+  bool valid = false;
+  int year = 0;
+  int month = 0;
+  int targetYear = 0;
+  int targetMonth = 0;
+  Real48 change;
+};
+RememberedTargetChange rememberedTarget;
+
+// The factor towards the link target. Months before it are revalued up to
+// its start, later months brought back to it.
+Real48 TargetFactor(int year, int month) {
+  const int m = MonthNumberOf(year, month);
+  const int t = MonthNumberOf(linkTarget.year, linkTarget.month);
+  if (!(rememberedTarget.valid && rememberedTarget.year == year && rememberedTarget.month == month &&
+        rememberedTarget.targetYear == linkTarget.year && rememberedTarget.targetMonth == linkTarget.month)) {
+    rememberedTarget.change = ToReal48(m <= t ? CompoundedIndexChange(m, t - 1) : CompoundedIndexChange(t, m - 1));
+    rememberedTarget.year = year;
+    rememberedTarget.month = month;
+    rememberedTarget.targetYear = linkTarget.year;
+    rememberedTarget.targetMonth = linkTarget.month;
+    rememberedTarget.valid = true;
+  }
+  const double c = ToDouble(rememberedTarget.change);
+  if (indexLinked == 0) return ToReal48(1.0);
+  if (m <= t) return ToReal48((c / 100.0) * indexLinked + 1.0);
+  // A level of 0 or below can only come from a damaged INDEX.DAT (the index
+  // list refuses a change of -100 % or less): such a month is not revalued.
+  const double level = c / 100.0 + 1.0;
+  return ToReal48(level > 0.0 ? 1.0 / level : 1.0);
+}
+
 }  // namespace
 
 uint8_t IndexLinked() { return indexLinked; }
@@ -55,9 +98,31 @@ std::string_view IndexLinkedLabel() { return indexLinked == 1 ? kLinkedLabel : k
 
 void SetIndexLinked(bool on) { indexLinked = on ? 1 : 0; }
 
-void ForgetLinkFactor() { remembered.valid = false; }
+void ForgetLinkFactor() {
+  remembered.valid = false;
+  rememberedTarget.valid = false;
+}
+
+double CompoundedIndexChange(int first, int last) {
+  last = std::min(last, kLastMonthNumber);
+  first = std::max(first, 0);
+  double c = 0.0;
+  for (int i = last; i >= first; --i) c = c + (100.0 + c) * ToDouble(IndexByMonth(i)) / 100.0;
+  return c;
+}
+
+void SetLinkTarget(int year, int month) {
+  linkTarget = LinkTarget{true, year, month};
+  rememberedTarget.valid = false;
+}
+
+void ClearLinkTarget() {
+  linkTarget = LinkTarget{};
+  rememberedTarget.valid = false;
+}
 
 Real48 LinkFactor(int year, int month) {
+  if (linkTarget.set) return TargetFactor(year, month);
   const int todayYear = TodayYear();
   const int todayMonth = TodayMonth();
   if (!(remembered.valid && remembered.todayYear == todayYear && remembered.todayMonth == todayMonth &&

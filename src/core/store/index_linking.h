@@ -36,3 +36,20 @@ double LinkFactorValue(int year, int month);
 
 // Drops the remembered cumulative changes.
 void ForgetLinkFactor();
+
+// The compounded index change in percent over the months first..last (both
+// included, within the tables; none when first is after last): 1 + c / 100
+// is the product of (1 + IndexByMonth(i) / 100) over those months. The
+// change from the start of month m to the start of today's month is
+// CompoundedIndexChange(m, today's month number - 1).
+double CompoundedIndexChange(int first, int last);
+
+// The month amounts are revalued to: today's month, unless a tool that
+// shows the books in the money of another month sets it. With a target set,
+// an amount booked before the target month is revalued up to its start as
+// LinkFactor does for today's month, and an amount booked after it is
+// brought back to it (divided by the compounded change from the start of
+// the target month to the start of its own month). The program itself
+// never sets it.
+void SetLinkTarget(int year, int month);
+void ClearLinkTarget();

@@ -40,9 +40,6 @@ void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) 
 
 }  // namespace
 
-std::string_view NoMoveFileText() { return kNoMoveFile; }
-std::string_view NoIndexFileText() { return kNoIndexFile; }
-std::string_view IndexFileDamagedForRefreshText() { return kIndexDamaged; }
 std::string_view TornTailCutText() { return kTornTail; }
 std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
 
@@ -72,7 +69,7 @@ bool WriteCategoryIndex(MoveReader* reader) {
       const uint8_t* p = MoveRecordAt(*reader, first + i);
       read = p != nullptr;
       const int32_t run = read ? std::min(n - i, RecordsInBlockFrom(*reader, first + i)) : 0;
-      for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) block[static_cast<size_t>(i + j)] = p[32];
+      for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) block[static_cast<size_t>(i + j)] = MoveCategoryOf(p);
       i += run;
     }
     if (!read) {
@@ -218,7 +215,7 @@ TransactionFilesCheck CheckTransactionFiles() {
         // The rest of MOVE.DAT's block in one go.
         const int32_t run = std::min(want - i, RecordsInBlockFrom(reader, first + i));
         uint8_t differ = 0;
-        for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) differ |= p[32] ^ categories[static_cast<size_t>(i + j)];
+        for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) differ |= MoveCategoryOf(p) ^ categories[static_cast<size_t>(i + j)];
         inStep = differ == 0;
         i += run;
       }

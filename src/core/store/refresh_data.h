@@ -22,10 +22,6 @@
 // range from the base month to today's month).
 bool RefreshData();
 
-// The messages RefreshData refuses with (CP862, visual order).
-std::string_view NoMoveFileText();
-std::string_view NoIndexFileText();
-std::string_view IndexFileDamagedForRefreshText();
 
 struct TransactionFilesCheck {
   int32_t transactions = 0;           // whole records in MOVE.DAT

@@ -3,19 +3,13 @@
 #include <algorithm>
 
 #include "core/store/books_lock.h"
-#include "platform/dos_results.h"
+#include "platform/file_probe.h"
 #include "screen/io_error.h"
 
 bool DataFileExists(std::string_view name) {
-  const int pending = IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 128);
-  if (f.fd >= 0) Close(f);
-  const int code = IOResult();
-  SetIOResult(pending);
-  if (code == kNoSuchFile) return false;
-  SetIOResult(code);  // any other failure is the operation's to report
+  const FileProbe probe = ProbeFile(name);
+  if (probe.missing) return false;
+  SetIOResult(probe.code);  // any other failure is the operation's to report
   return true;
 }
 
@@ -41,6 +35,19 @@ bool WriteChecked(DosFile& f, const void* buffer, uint16_t count) {
   const int code = IOResult();
   SetIOResult(code != 0 ? code : pending);
   return code == 0;
+}
+
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
+  Assign(f, name);
+  if (DataFileExists(name)) Reset(f, recordSize);
+  else Rewrite(f, recordSize);
+}
+
+void OpenTransactionFiles(TransactionFiles& files) {
+  OpenOrCreate(files.categories, kCategoryIndexFile, kCategoryByteSize);
+  OpenOrCreate(files.moves, kMoveFile, kMoveRecordSize);
+  files.count = RecordsIn(files.moves);
+  files.inStep = files.categories.fd >= 0 && RecordsIn(files.categories) == files.count;
 }
 
 void BeginStoreOperation() {

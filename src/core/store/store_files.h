@@ -33,6 +33,19 @@ int32_t RecordsIn(DosFile& f);  // FileSize, 0 when not open
 // byte taken).
 bool WriteChecked(DosFile& f, const void* buffer, uint16_t count);
 
+// MOVE.DAT and OBJTINDEX.DAT opened together for a write, each created
+// empty when missing: the number of transactions, and whether the category
+// bytes are in step with them (one per transaction).
+struct TransactionFiles {
+  DosFile moves;
+  DosFile categories;
+  int32_t count = 0;
+  bool inStep = false;
+};
+void OpenTransactionFiles(TransactionFiles& files);
+// Opens a file of the given record size, creating it when missing.
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize);
+
 // Starts an operation: drops any result left pending before it, and takes
 // the operation lock (books_lock.h) so that no reader sees the operation
 // half done. Every BeginStoreOperation is closed by EndStoreOperation or

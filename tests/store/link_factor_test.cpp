@@ -117,7 +117,7 @@ TEST_F(LinkFactorTest, OnePassGivesTheFactorsOfAWalkToTheLastBitForRandomIndexes
       SetIndexByMonth(m, ToReal48(value));
     }
     const YearMonth today = MonthOfNumber(pick(250) - 4, base);
-    SetToday(static_cast<uint16_t>(today.year), static_cast<uint8_t>(today.month), 15);
+    UseDate(today.year, today.month, 15);
     SetIndexLinked(round % 4 != 3);
 
     // Every month of the table and a few around it, in a random order.
@@ -131,7 +131,7 @@ TEST_F(LinkFactorTest, OnePassGivesTheFactorsOfAWalkToTheLastBitForRandomIndexes
       if (pick(40) == 0) SetIndexByMonth(pick(kLastMonthNumber + 1), ToReal48((pick(2001) - 1000) / 100.0));
       if (pick(80) == 0) {
         const YearMonth other = MonthOfNumber(pick(250) - 4, base);
-        SetToday(static_cast<uint16_t>(other.year), static_cast<uint8_t>(other.month), 1);
+        UseDate(other.year, other.month, 1);
       }
     }
   }

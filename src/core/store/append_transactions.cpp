@@ -94,7 +94,7 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
     } else {
       CloseFile(categories);
       MoveReader reader;
-      OpenMoveReader(reader, kWholeFile);
+      OpenMoveReader(reader, kMoveBlock);
       written = RebuildCategoryIndex(&reader);
       CloseMoveReader(reader);
     }
@@ -139,7 +139,7 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
       if (m >= earliest || (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m)))) months.push_back(m);
     if (!months.empty()) {
       MoveReader reader;
-      OpenMoveReader(reader, kWholeFile);
+      OpenMoveReader(reader, kMoveBlock);
       StoreMonths(&reader, months);
       CloseMoveReader(reader);
     }

@@ -17,6 +17,7 @@ struct CategorySumsReader {
   // The run of records last read for CategorySumsOfMonth.
   std::vector<ObjectSumRecord> run;
   int runFirst = 0;
+  int runRead = 0;  // how many of them were read
 };
 
 // Opens OBJECTSUM.DAT when it exists; a missing file leaves the reader

@@ -73,7 +73,7 @@ int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>&
     CloseFile(f);
   }
   MoveReader reader;
-  OpenMoveReader(reader, std::clamp<int32_t>(rows, 1, kWholeFile));
+  OpenMoveReader(reader, std::clamp<int32_t>(rows, 1, kMaxTransactions));
   const int32_t n = reader.count;
   top = std::max<int32_t>(std::min(top, n - rows), 0);
   for (int32_t pos = top; pos < std::min(top + rows, n); ++pos) {

@@ -61,7 +61,8 @@ const std::string& FullBook() {
 void UseFullBook() {
   ResetPlatform();
   SetBooksDirectory(FullBook());
-  SetToday(2024, 3, 15);
+  SetDateOverride(2024, 3, 15);
+  ReadToday();
 }
 
 // The newest page of the rare category: the backward scan runs from the end

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "core/amounts/calendar.h"
 #include "support/books_generator.h"
 #include "support/household_books.h"
+#include "tools/common/tool_books.h"
+#include "tools/common/tool_output.h"
+#include "tools/export/export_books.h"
 
 namespace {
 
@@ -107,11 +109,19 @@ int main(int argc, char** argv) {
   if (faults > 0) return Fail("the books written are not sound");
 
   if (!journalPath.empty()) {
-    std::string journal;
-    if (!LedgerJournalOfBooks(dir, journal)) return Fail("cannot read the books back from " + dir);
-    std::ofstream out(journalPath, std::ios::binary | std::ios::trunc);
-    out.write(journal.data(), static_cast<std::streamsize>(journal.size()));
-    if (!out) return Fail("cannot write " + journalPath);
+    // The journal zorvik-export writes (--format ledger).
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", plan.todayYear, plan.todayMonth, plan.todayDay);
+    ToolSettings settings;
+    settings.dir = dir;
+    settings.date = date;
+    BooksSnapshot books;
+    std::string why;
+    if (!OpenToolBooks(settings, ToolAccess::Read, why) || !ReadAllTransactions(books.moves, why))
+      return Fail("cannot read the books back from " + dir + ": " + why);
+    books.hasBalance = ReadBalanceRecord(books.balance);
+    EndToolBooksRead();
+    if (!WriteToolOutput(journalPath, ExportJournal(books, ExportRange{}), why)) return Fail(why);
   }
   std::printf("%s: %d transactions, %04d-%02d to %04d-%02d-%02d, %d categories, %d months unstored\n",
               dir.c_str(), static_cast<int>(ReadFileOrEmpty(dir + "/MOVE.DAT").size() / kMoveRecordSize),

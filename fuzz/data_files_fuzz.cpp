@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/summaries/category_sums_file.h"
 #include "core/amounts/format_real.h"
 #include "core/store/balance.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
+#include "core/store/category_sums.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the screens read.
   std::vector<MoveRecord> moves;
-  const int32_t count = ReadTransactions(0, kWholeFile, moves);
+  const int32_t count = ReadTransactions(0, kMaxTransactions, moves);
   Check(static_cast<int32_t>(moves.size()) <= count, "more transactions read than there are");
   for (const MoveRecord& r : moves) {
     Check(DescriptionText(r).size() <= kDescriptionLength, "a description too long");
@@ -130,16 +130,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)LinkFactor(CalendarYear(m), CalendarMonth(m));
   }
   RemainderRecord balance;
-  if (ReadBalance(balance)) FormatReal(balance.balance, 14, 2);
+  if (ReadBalance(balance) == BalanceRead::Read) FormatReal(balance.balance, 14, 2);
   // The summaries' reader of one category's past sums.
-  CategorySumsFile sums;
+  CategorySumsReader sums;
   OpenCategorySums(sums);
   for (int m = -2; m <= kLastMonthNumber + 2; m += 3) {
-    for (int category : {-1, 0, 1, changeAt % 101, 100, 101, 255}) {
-      double e = 0.0, i = 0.0;
-      if (!ReadCategorySums(sums, m, category, e, i)) Check(e == 0.0 && i == 0.0, "sums of a record not read");
-      FormatReal(e, 12, 2);
-      FormatReal(i, 12, 2);
+    std::vector<ObjectSumRecord> records;
+    ReadCategorySums(sums, m, 3, records);
+    Check(records.size() == 3, "one record a month asked");
+    for (const ObjectSumRecord& record : records) {
+      for (int category : {-1, 0, 1, changeAt % 101, 100, 101, 255}) {
+        const CategorySum s = SumOfCategory(record, category);
+        FormatReal(s.expense, 12, 2);
+        FormatReal(s.income, 12, 2);
+      }
     }
   }
   CloseCategorySums(sums);

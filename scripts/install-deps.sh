@@ -4,7 +4,10 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfribidi-dev tmux
           libcairo2-dev libpango1.0-dev fonts-dejavu-core
-          clang libclang-rt-14-dev)
+          poppler-utils python3
+          clang libclang-rt-14-dev
+          dpkg-dev lintian mandoc man-db desktop-file-utils  # the package and its test
+          ledger hledger python3)  # zorvik-export's journal and CSV read back in the tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

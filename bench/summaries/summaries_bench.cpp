@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/summaries/category_sums_file.h"
+#include "core/store/category_sums.h"
 #include "app/summaries/month_table.h"
 #include "app/summaries/overall_summary.h"
 #include "app/summaries/summary_menu.h"
@@ -52,7 +52,7 @@ const std::string& Books() {
     SetBooksDirectory(books);
     SetPrinterTarget(books + "/LPT1.PRN");
     SetDateOverride(2024, 1, 15);
-    SetToday(2024, 1, 15);
+    ReadToday();
 
     std::vector<Real48> changes(kIndexRecordCount, ToReal48(0.3));
     std::vector<IndexRecord> records(kIndexRecordCount);

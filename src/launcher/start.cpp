@@ -4,15 +4,16 @@
 #include "platform/cp862.h"
 #include "platform/program_exec.h"
 #include "screen/cursor.h"
+#include "zorvik_version.h"
 
 namespace {
 
-// Row 2 reads "ZORVIK version 1.9"; the four lines say what the program
+// Row 2 reads "ZORVIK version" and the version; the four lines say what the program
 // is: software for keeping the household's accounts, its income, expenses
 // and balance, linked to the price index.
 constexpr std::string_view kBox[kTitleBoxRows] = {
     "╔════════════════════════╗"_cp,
-    "║ ZORVIK הסרג 1.9        ║"_cp,
+    "║ ZORVIK הסרג " ZORVIK_VERSION "        ║"_cp,  // as wide as the box (see below)
     "╟────────────────────────╢"_cp,
     "║  תונובשח לוהינל הנכות  ║"_cp,
     "║        תיבה קשמ        ║"_cp,

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/calendar_rule.h"
 #include "platform/front_end.h"
 
 namespace {
@@ -20,11 +21,7 @@ uint8_t DayOfWeek(int y, int m, int d) {
 }  // namespace
 
 bool IsValidDate(int year, int month, int day) {
-  if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int last = kDays[month - 1];
-  if (month == 2 && (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) last = 29;
-  return day <= last;
+  return year >= 1980 && year <= 2099 && IsCalendarDay(year, month, day);
 }
 
 bool SetDateOverride(int year, int month, int day) {

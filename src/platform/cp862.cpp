@@ -28,6 +28,8 @@ constexpr GlyphTable MakeGlyphs() {
 
 constexpr GlyphTable kTable = MakeGlyphs();
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -45,8 +47,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-}  // namespace
 
 const char32_t kGlyph[256] = {
 #define G8(b) kTable.glyph[b], kTable.glyph[b + 1], kTable.glyph[b + 2], kTable.glyph[b + 3], \

@@ -105,6 +105,9 @@ constexpr Encoded<N> Encode(const Utf8Literal<N>& lit) {
 template <Utf8Literal L>
 inline constexpr Encoded<sizeof(L.text)> kEncoded = Encode(L);
 
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Run-time conversions, for tests, tools and the front ends.
 std::string ToUtf8(std::string_view cp862Bytes);    // every byte through kGlyph
 std::string FromUtf8(std::string_view utf8);         // unknown characters become '?'

@@ -9,14 +9,11 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 
 namespace {
-
-constexpr int kAccessDenied = 5;
-constexpr int kBadDrive = 15;
-constexpr int kNotReady = 152;
 
 LockOutcome Unavailable(int* code, int value) {
   if (code) *code = value;
@@ -27,9 +24,8 @@ LockOutcome Unavailable(int* code, int value) {
 std::string DirectoryOfDrive(char drive) {
   if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
   if (drive != 'A' && drive != 'B' && drive != 'C') return {};
-  std::string dir = DriveDirectory(drive);
-  if (drive == 'C' && dir.empty()) dir = ".";
-  return dir;
+  const std::string dir = DriveDirectory(drive);
+  return drive == 'C' && dir.empty() ? std::string(1, '.') : dir;
 }
 
 // Opens the drive's directory; -1 with *code set when it cannot be.
@@ -40,7 +36,7 @@ int OpenDirectory(char drive, int* code) {
     return -1;
   }
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Unavailable(code, errno == ENOENT ? (drive == 'C' || drive == 'c' ? 3 : kNotReady) : DosErrorOf(errno, false));
+  if (fd < 0) Unavailable(code, errno == ENOENT ? (drive == 'C' || drive == 'c' ? kNoSuchPath : kNotReady) : DosErrorOf(errno, false));
   return fd;
 }
 

@@ -17,6 +17,9 @@ uint8_t ReadKey();
 // Blocks until a key is available, without reading it.
 void WaitForKey();
 
+// Keys the buffer holds when full (16 slots, one always free).
+inline constexpr int kKeyBufferSize = 15;
+
 // Puts a key into the BIOS buffer (front ends). Returns false when full.
 bool PushKey(uint8_t character, uint8_t scanCode);
 

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host_file.h"
 #include "printout/printout.h"
 #include "printout/printout_pdf.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -86,46 +88,6 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes the file whole or not at all: a failed write leaves an earlier
-// file of that name as it was.
-bool WriteFile(const std::string& path, const std::string& data, std::string& error) {
-  std::string part = path + ".part";
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, data);
-  int savedErrno = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && rename(part.c_str(), path.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    unlink(part.c_str());
-    error = std::strerror(savedErrno);
-  }
-  return ok;
-}
-
 // Parses the arguments; returns -1 to go on, otherwise the exit status.
 int ParseArguments(const std::vector<std::string>& args, PrintOptions& options, std::FILE* out,
                    std::FILE* err) {
@@ -139,7 +101,7 @@ int ParseArguments(const std::vector<std::string>& args, PrintOptions& options, 
       std::fputs(kUsage, out);
       return 0;
     } else if (!onlyFiles && a == "--version") {
-      std::fputs("zorvik-print 1.9\n", out);
+      std::fputs("zorvik-print " ZORVIK_VERSION "\n", out);
       return 0;
     } else if (!onlyFiles && a == "--text") {
       options.text = true;
@@ -217,7 +179,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::FILE* in, std::FI
     return 0;
   }
   std::string error;
-  if (!WriteFile(output, result, error)) {
+  if (!WriteHostFile(output, result, error)) {
     std::fprintf(err, "zorvik-print: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }

@@ -4,10 +4,7 @@
 // HELP.DOC is CP862 text in visual order, lines ended by CR LF, made of pages
 // of 21 lines: page n (from 0) starts at line 21 * n + 1. Line 1 of a page is
 // its title, lines 2 to 20 its text (each shown cut to 76 characters), line
-// 21 is not shown. The callers' pages: 2 main menu, 3 transaction screen,
-// 4 summary menu, 5 category report menu, 6 monthly index list, 7 category
-// list, 8 balance update, 9 maintenance menu; 0 and 1 are about the program
-// as a whole.
+// 21 is not shown. The pages by name: screen/help_pages.h.
 #pragma once
 
 #include <cstdint>

@@ -76,6 +76,13 @@ bool PrintBegin(PrintJob& job, std::initializer_list<std::string_view> titleLine
                    tableKind);
 }
 
+std::string PrintableText(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& ch : out)
+    if (static_cast<uint8_t>(ch) < 32) ch = ' ';
+  return out;
+}
+
 bool PrintLine(PrintJob& job, std::string_view bytes) {
   if (!job.active) return false;
   PrinterSendLine(bytes);
@@ -96,5 +103,7 @@ void PrintEnd(PrintJob& job) {
   job.active = false;
   job.started = false;
   ReportPrinterResult();
-  FlushKeyboard();
+  // A printout stopped in the pause prompt returns at once: a key typed
+  // after the Esc that stopped it is the screen's.
+  if (!job.stopped) FlushKeyboard();
 }

@@ -25,11 +25,12 @@
 //      Any other key is read and ignored.
 // PrintEnd
 //   4. For a job that ran to its end: the closing table line (kind 3, 5 or 7
-//      after 2, 4 or 6) and a form feed line. Then, for every started job,
-//      stopped or not, the I/O result of all its printer writes is reported
-//      once with ReportIOError(code, 10, 10, 1), and the keyboard buffer is
-//      emptied (FlushKeyboard). A job that PrintBegin abandoned needs no
-//      PrintEnd (calling it does nothing).
+//      after 2, 4 or 6), a form feed line, and the keyboard buffer is
+//      emptied (FlushKeyboard). A stopped job returns at once: keys typed
+//      after the Esc that stopped it stay for the screen that printed. For
+//      every started job, stopped or not, the I/O result of all its printer
+//      writes is reported once with ReportIOError(code, 10, 10, 1). A job
+//      that PrintBegin abandoned needs no PrintEnd (calling it does nothing).
 //
 // Printouts that do not fit the session (the help file, which has no page
 // header; the table by years, which prints the screen) build on the same
@@ -70,6 +71,12 @@ bool PrintBegin(PrintJob& job, std::span<const std::string_view> titleLines, uin
 bool PrintBegin(PrintJob& job, std::span<const std::string> titleLines, uint8_t tableKind);
 bool PrintBegin(PrintJob& job, std::initializer_list<std::string_view> titleLines,
                 uint8_t tableKind);
+
+// A stored text (a description, a category name) as it goes on paper: a
+// control byte (below 32: a line feed, a form feed, a backspace, the escape
+// of a printer command) would move the paper or the head or change the
+// print, so it prints as a blank; every other byte goes as it is.
+std::string PrintableText(std::string_view bytes);
 
 bool PrintLine(PrintJob& job, std::string_view bytes);
 

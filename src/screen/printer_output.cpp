@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/window_stack.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string_view TableHeaderLine(int kind) {
 }
 
 std::string PageHeaderTitleLine(int day, int month, int year) {
-  std::string line = " ZORVIK 1.9";
+  std::string line = " ZORVIK " ZORVIK_VERSION;
   line += PadLeft("DATE ", 115);
   line += std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year);
   return line;

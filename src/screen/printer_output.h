@@ -36,9 +36,9 @@ void PrinterSendLine(std::string_view bytes);
 int TakePrinterResult();
 
 // kind 1: the page header, four lines: the mode line (ESC W 0, ESC P, 0x0F),
-// " ZORVIK 1.9", "DATE " right-aligned in 115 columns and today's date as
-// day/month/year without leading zeros, a rule of 137 0xC4, the mode-reset
-// line (ESC W 0, 0x12, ESC P).
+// " ZORVIK " and the version, "DATE " right-aligned in 115 columns and
+// today's date as day/month/year without leading zeros, a rule of 137 0xC4,
+// the mode-reset line (ESC W 0, 0x12, ESC P).
 // kinds 2..7: one table header line (see TableHeaderLine). Any other kind
 // prints nothing.
 void PrintPageHeader(int kind);

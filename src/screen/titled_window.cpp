@@ -36,11 +36,16 @@ void TitledWindow(uint8_t left, uint8_t top, uint8_t lines, uint8_t width, uint8
   Window(left + 1, top + 3, left + width + 1, top + lines + 2);
   if (IsLineWidth(width)) {
     // Each line follows a line end: the first goes to the second row and the
-    // area scrolls up once with the last, so line i ends on row i.
+    // area scrolls up once with the last, so line i ends on row i. A line's
+    // bytes are all glyphs, as the menu shows them: a control byte in a
+    // stored description or name (a line feed, a backspace) shows as its PC
+    // character and moves nothing.
     for (int i = 1; i <= lines; ++i) {
       const std::size_t index = static_cast<std::size_t>(i - 1);
       WriteLn();
-      Write(RightAligned(index < lineArray.size() ? lineArray[index] : std::string(), width));
+      const std::string line = RightAligned(index < lineArray.size() ? lineArray[index] : std::string(), width);
+      PutWindowText(WhereX(), WhereY(), line);
+      GotoXY(WhereX() + width, WhereY());
     }
   }
 

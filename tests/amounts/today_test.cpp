@@ -7,8 +7,10 @@
 
 namespace {
 
-TEST(Today, KeepsTheDateItWasGiven) {
-  SetToday(1995, 2, 28);
+TEST(Today, KeepsTheDateItRead) {
+  ASSERT_TRUE(SetDateOverride(1995, 2, 28));
+  ReadToday();
+  ClearDateOverride();
   EXPECT_EQ(TodayYear(), 1995);
   EXPECT_EQ(TodayMonth(), 2);
   EXPECT_EQ(TodayDay(), 28);

@@ -195,6 +195,16 @@ TEST_F(CategoryListTest, PrintoutStoppedAfterTheFirstName) {
                                              "\x0C\r\n");
 }
 
+// A stopped printout returns at once: the key typed after the Esc that
+// stopped it reaches the list (Down, Enter: category 2 is chosen).
+TEST_F(CategoryListTest, AKeyTypedAfterStoppingAPrintoutReachesTheList) {
+  Names({{3, "SHALOM"}, {50, "abcdefghij"}});
+  Keys("{ Alt+P \"S\" } { Esc Down } Enter");
+  EXPECT_EQ(CategoryList(), 2);
+  EXPECT_FALSE(KeysRanOut());
+  EXPECT_EQ(PrinterLines().back(), "\x0C");
+}
+
 TEST_F(CategoryListTest, PrinterNotReadyAndEscPrintsNothing) {
   Names({{3, "SHALOM"}});
   ForcePrinterStatus(0x08);

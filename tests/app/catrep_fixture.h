@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/categories/category_list.h"
 #include "app/categories/category_report_menu.h"
 #include "app/categories/category_table.h"
@@ -25,36 +26,8 @@
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
 #include "support/books_builder.h"
-#include "support/headless_fixture.h"
 
-class CatrepTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ResetWindowStack();
-    UseDate(2024, 3, 15);
-    SetIndexLinked(true);
-    ClearMonthTables();
-    ClearCategoryNames();
-    SetCategorySumsNow(ObjectSumRecord{});
-    ForgetLinkFactor();
-    CurrentCategory = 0;
-    CategoryScanPosition = -1;
-    CategoryPageEnd = 0;
-    for (int32_t& p : CategoryPageRows) p = -1;
-    CategoryTableFirst = 1;
-    LastKey = 0;
-  }
-  void TearDown() override {
-    ResetWindowStack();
-    HeadlessTest::TearDown();
-  }
-
-  void UseDate(int year, int month, int day) {
-    SetDate(year, month, day);
-    SetToday(static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
-    ForgetLinkFactor();
-  }
+class CatrepTest : public AppTest {
 
 public:
   static MoveRecord Tx(int year, int month, int day, int category, double amount,

@@ -12,8 +12,12 @@
 #include "platform/printer.h"
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
+
+// "In the future (see advanced versions)".
+constexpr std::string_view kGraphAnnouncement = "(תומדקתמ תואסרג האר) ינדיתע"_cp;
 
 constexpr int kFirstRowOnScreen = 5;  // table line 2: the page's first category
 
@@ -94,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Today's month alone.
         FiguresCase{"TodayOnly", 2, 2, 1,
                     {Blanks(10), "    -30.00", Blanks(10), "     30.00", "", "   1"}}),
-    [](const ::testing::TestParamInfo<FiguresCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FiguresCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CatrepTable, LinkingOffCountsFaceValues) {
   SetIndexLinked(false);
@@ -183,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"EndsInDecember", 0, 11, "1/1/93", "1/1/92"},
                       RangeCase{"YearEndingInFive", 150, 155, "1/1/5", "1/7/4"},
                       RangeCase{"OneMonth", 13, 13, "1/3/93", "1/2/93"}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RangeCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CatrepTable, ScreenShowsTitleLabelRowsAndLegend) {
   Keys("dump Esc");
@@ -195,7 +199,7 @@ TEST_F(CatrepTable, ScreenShowsTitleLabelRowsAndLegend) {
   const std::string title = CategoryRangeText(0, 2) +
                             std::string("תויוכייש יפל תוסנכהו תואצוה םוכיס לבט"_cp);
   EXPECT_NE(SnapshotText(s, 2, 1, 80).find(title), std::string::npos);
-  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
+  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(screen_texts::kIndexLinked.size())), screen_texts::kIndexLinked);
   EXPECT_EQ(SnapshotText(s, 4, 2, 76), TableHeaderLine(4));
   for (int c = 1; c <= 16; ++c)
     EXPECT_EQ(SnapshotText(s, kFirstRowOnScreen + c - 1, 2, 76), CategoryTableRow(c)) << c;
@@ -246,7 +250,7 @@ TEST_F(CatrepTable, PrintsEveryCategoryWithFigures) {
   ASSERT_EQ(at, 4u) << "the four lines of the page header come first";
   std::vector<std::string> expected = {
       std::string(kPrintEmphasisOn),
-      PadLeft(IndexLinkedLabel(), 14) +
+      PadLeft(screen_texts::kIndexLinked, 14) +
           PadLeft(CategoryRangeText(0, 2) + std::string("תויוכייש יפל תועונת םוכיס"_cp), 66),
       std::string(kPrintEmphasisOff),
       std::string(TableHeaderLine(4))};
@@ -306,9 +310,9 @@ TEST_F(CatrepMenu, GraphItemsAnnounceAndReturnToTheMenu) {
     CategoryReportMenu();
     EXPECT_FALSE(KeysRanOut()) << key;
     ASSERT_EQ(Dumps().size(), 2u);
-    EXPECT_TRUE(Shows(Dumps()[0], CategoryGraphAnnouncement())) << key;
-    EXPECT_NE(SnapshotText(Dumps()[0], 10, 1, 80).find(CategoryGraphAnnouncement()), std::string::npos);
-    EXPECT_FALSE(Shows(Dumps()[1], CategoryGraphAnnouncement())) << key;
+    EXPECT_TRUE(Shows(Dumps()[0], kGraphAnnouncement)) << key;
+    EXPECT_NE(SnapshotText(Dumps()[0], 10, 1, 80).find(kGraphAnnouncement), std::string::npos);
+    EXPECT_FALSE(Shows(Dumps()[1], kGraphAnnouncement)) << key;
     EXPECT_TRUE(Shows(Dumps()[1], kFirstItem)) << key;
     EXPECT_EQ(LastKey, 27);
     EXPECT_EQ(StackDepth, 0);

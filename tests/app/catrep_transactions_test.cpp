@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/categories/transaction_printout.h"
+#include "app/transactions/transaction_row.h"
 #include "catrep_fixture.h"
 #include "screen/io_error.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // position 0): PgUp shows an empty page, PgDn returns.
         PagingCase{"BeforeTheFirst", Range(100, 116), "dump PgUp dump PgDn dump Esc",
                    {Range(100, 116), {}, Range(100, 116)}, 100}),
-    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PagingCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CatrepList, EmptyRowsShowBlankCellsAndAnEmptyDate) {
   WriteMoves(FileWith(1200, 5, {10, 100, 400}));
@@ -147,7 +149,7 @@ TEST_F(CatrepList, FrameTitleLabelAndLegend) {
   const ScreenSnapshot& s = Dumps()[0];
   const std::string title = CategoryNameText(5) + std::string("ל תוכישה תועונתה תמישר"_cp);
   EXPECT_NE(SnapshotText(s, 2, 1, 80).find(title), std::string::npos);
-  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(IndexLinkedLabel().size())), IndexLinkedLabel());
+  EXPECT_EQ(SnapshotText(s, 1, 3, static_cast<int>(screen_texts::kIndexLinked.size())), screen_texts::kIndexLinked);
   EXPECT_EQ(SnapshotText(s, 4, 2, 76),
             "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp);
   EXPECT_EQ(SnapshotText(s, 22, 2, 76),

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "PgDn PgDn PgDn PgDn PgDn PgDn PgDn PgDn PgDn PgDn",
                                  240},
                       PagingCase{"LastMonthOfTables", 2004, 1, 2024, 1, "PgDn", 240}),
-    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PagingCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(IndexListTest, EnterChangesTheValueOnItsOwnRow) {
   Books(2022, 1, 2024, 7, 10, {{21, 0.3}});
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"EscAtLastMonthsEntry", "F3 \"7\" Esc"},
                       KeptCase{"AltF1AtLastMonthsEntry", "F3 Alt+F1"},
                       KeptCase{"AltP", "Alt+P"}, KeptCase{"Help", "Alt+F1 Esc"}),
-    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeptCase>& tested) { return std::string(tested.param.name); });
 
 // A change of -100 % would make every earlier amount 0 (and less would turn
 // expenses into income); 1000 % or more is a slip that does not fit the
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImplausibleCase{"MinusTwoHundredAtLastMonthsEntry", "F3 \"-200\" Enter \"0.4\" Enter", 29, 0.4},
         ImplausibleCase{"RefusedThenEscKeepsTheValue", "F3 \"99999\" Enter Esc", 29, 2.5},
         ImplausibleCase{"JustAboveMinusHundred", "F3 \"-99.9\" Enter", 29, -99.9}),
-    [](const ::testing::TestParamInfo<ImplausibleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ImplausibleCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(IndexListTest, HelpPage6) {
   Books(2022, 1, 2024, 7, 10);

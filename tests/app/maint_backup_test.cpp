@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(BackupTest, CopiesTheFourFilesToAAndStampsTheLauncherWithToday) {
   ExpectBooks(CurrentBooks(), "A:");
   ExpectBooks(CurrentBooks());  // the books themselves are untouched
   ExpectStamp("START.EXE", 2024, 5, 20);
-  EXPECT_TRUE(DumpShows(BackupDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupDone));
   EXPECT_EQ(LastKey, 'x');
   EXPECT_EQ(Bells(), 0);
   EXPECT_EQ(EscKeysFed(), 0);
@@ -93,13 +94,13 @@ TEST_F(BackupTest, DriveNotReadyShowsItsMessageAndAsksAgainUntilEsc) {
 
   BackupData();
 
-  EXPECT_EQ(DumpsShowing(DriveNotReadyText()), 2);
+  EXPECT_EQ(DumpsShowing(screen_texts::kDriveNotReady), 2);
   EXPECT_EQ(Bells(), 2);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(LastKey, 27);
   EXPECT_FALSE(std::filesystem::exists(BooksDir() + "/A"));
   ExpectStamp("START.EXE", 2020, 1, 2);
-  EXPECT_FALSE(DumpShows(BackupDoneText()));
+  EXPECT_FALSE(DumpShows(screen_texts::kBackupDone));
 }
 
 TEST_F(BackupTest, EscAtThePromptCopiesNothing) {
@@ -126,8 +127,8 @@ TEST_F(BackupTest, FailedCopyLeavesThePreviousBackupAndNoStamp) {
   ExpectBooks(OlderBooks(), "A:");
   EXPECT_EQ(FilesIn("A"), kFourSorted);  // no temporaries left
   ExpectStamp("START.EXE", 2020, 1, 2);
-  EXPECT_TRUE(DumpShows(BackupNotDoneText()));
-  EXPECT_FALSE(DumpShows(BackupDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupNotDone));
+  EXPECT_FALSE(DumpShows(screen_texts::kBackupDone));
   EXPECT_FALSE(KeysRanOut());
 }
 
@@ -146,7 +147,7 @@ TEST_F(BackupTest, DisketteWithoutRoomForAllFourIsRefused) {
   ExpectBooks(OlderBooks(), "A:");
   EXPECT_EQ(FilesIn("A"), kFourSorted);
   ExpectStamp("START.EXE", 2020, 1, 2);
-  EXPECT_TRUE(DumpShows(BackupNotDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupNotDone));
   EXPECT_FALSE(KeysRanOut());
 
   InjectDiskFree('A', static_cast<int64_t>(bytes));
@@ -168,7 +169,7 @@ TEST_F(BackupTest, FileTheBooksDoNotHaveIsNotBackedUp) {
   EXPECT_EQ(FilesIn("A"), (std::vector<std::string>{"INDEX.DAT", "MOVE.DAT", "OBJECT.LST"}));
   EXPECT_TRUE(ReadFileBytes("A:MOVE.DAT") == CurrentBooks().move);
   ExpectStamp("START.EXE", 2024, 3, 15);
-  EXPECT_TRUE(DumpShows(BackupDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupDone));
   EXPECT_EQ(EscKeysFed(), 0);
 }
 
@@ -179,7 +180,7 @@ TEST_F(BackupTest, MissingLauncherIsReportedAndTheBackupStands) {
   BackupData();
 
   ExpectBooks(CurrentBooks(), "A:");
-  EXPECT_TRUE(DumpShows(BackupDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupDone));
   EXPECT_FALSE(KeysRanOut());  // the Esc closed the "file not found" report
 }
 

@@ -112,8 +112,7 @@ TEST_F(CopyFileTest, RoomIsCheckedOnTheTargetsDriveFirst) {
   EXPECT_FALSE(CopyFile("MOVE.DAT", "A:MOVE.DAT"));
 
   ASSERT_EQ(Dumps().size(), 1u);
-  EXPECT_TRUE(DumpShows(NoRoomText("A:MOVE.DAT")));
-  EXPECT_EQ(NoRoomText("A:MOVE.DAT"), "MOVE.DAT תקתעהל A ןנוכב םוקמ קיפסמ ןיא"_cp);
+  EXPECT_TRUE(DumpShows("MOVE.DAT תקתעהל A ןנוכב םוקמ קיפסמ ןיא"_cp));
   EXPECT_EQ(Bells(), 1);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(ReadFileBytes("A:MOVE.DAT"), "the good old backup");

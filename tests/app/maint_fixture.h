@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "core/amounts/real48.h"
 #include "core/amounts/today.h"
 #include "core/store/index_file.h"
@@ -20,7 +21,6 @@
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
 #include "support/books_builder.h"
-#include "support/headless_fixture.h"
 
 namespace maint_test {
 
@@ -65,20 +65,8 @@ inline constexpr std::string_view kFour[] = {"MOVE.DAT", "OBJECT.LST", "INDEX.DA
 
 }  // namespace maint_test
 
-class MaintTest : public HeadlessTest {
+class MaintTest : public AppTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ResetWindowStack();
-    LastKey = ' ';
-    SetIndexLinked(true);
-    ReadToday();
-  }
-
-  void TearDown() override {
-    SetIndexLinked(true);
-    HeadlessTest::TearDown();
-  }
 
   // Writes the four files under a drive prefix ("" for the books).
   void WriteBooks(const maint_test::Books& b, std::string_view prefix = "") const {

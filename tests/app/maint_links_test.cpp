@@ -13,6 +13,7 @@
 #include "maint_fixture.h"
 #include "platform/files.h"
 #include "screen/window_stack.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ TEST_F(MaintLinksTest, BackupRefusesALinkNamedLikeATemporaryCopyOnTheDiskette) {
 
   ExpectVictimKept();
   EXPECT_TRUE(AnyDumpShows(kAccessDenied));
-  EXPECT_TRUE(DumpShows(BackupNotDoneText()));
-  EXPECT_FALSE(DumpShows(BackupDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupNotDone));
+  EXPECT_FALSE(DumpShows(screen_texts::kBackupDone));
   ExpectBooks(OlderBooks(), "A:");  // the previous backup unchanged
   ExpectStamp("START.EXE", 2020, 1, 2);
   EXPECT_EQ(StackDepth, 0);
@@ -83,7 +84,7 @@ TEST_F(MaintLinksTest, BackupRefusesADanglingLinkNamedLikeADataFile) {
   EXPECT_FALSE(std::filesystem::exists(made));
   ExpectVictimKept();
   EXPECT_TRUE(AnyDumpShows(kAccessDenied));
-  EXPECT_TRUE(DumpShows(BackupNotDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupNotDone));
   ExpectStamp("START.EXE", 2020, 1, 2);
 }
 
@@ -96,7 +97,7 @@ TEST_F(MaintLinksTest, RestoreRefusesALinkNamedLikeATemporaryCopyInTheBooks) {
 
   ExpectVictimKept();
   EXPECT_TRUE(AnyDumpShows(kAccessDenied));
-  EXPECT_TRUE(DumpShows(RestoreNotDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kRestoreNotDone));
   ExpectBooks(CurrentBooks());
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), "\x05\x06\x07");
   EXPECT_EQ(StackDepth, 0);

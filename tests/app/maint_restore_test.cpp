@@ -12,6 +12,7 @@
 #include "maint_fixture.h"
 #include "platform/files.h"
 #include "screen/window_stack.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ TEST_F(RestoreTest, TwoYesAnswersReplaceTheFourFilesAndRebuildTheDerivedData) {
   RestoreData();
 
   ASSERT_GE(Dumps().size(), 4u);
-  EXPECT_TRUE(DumpShows(RestoreWarningText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kRestoreWarning));
   EXPECT_TRUE(DumpShows(Prompt('A')));
-  EXPECT_TRUE(DumpShows(RestoreSecondWarningText()));
-  EXPECT_TRUE(DumpShows(RestoreDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kRestoreSecondWarning));
+  EXPECT_TRUE(DumpShows(screen_texts::kRestoreDone));
   EXPECT_EQ(Bells(), 2);  // both warnings
   EXPECT_EQ(EscKeysFed(), 0);
 
@@ -84,7 +85,7 @@ TEST_F(RestoreTest, AnyAnswerButYesAtTheFirstWarningDoesNothing) {
 
     EXPECT_FALSE(KeysRanOut());
     EXPECT_EQ(Dumps().size(), 1u);  // the warning, and nothing after it
-    EXPECT_TRUE(DumpShows(RestoreWarningText()));
+    EXPECT_TRUE(DumpShows(screen_texts::kRestoreWarning));
     ExpectUntouched();
   }
 }
@@ -104,10 +105,10 @@ TEST_F(RestoreTest, DisketteWithoutMoveDatRepeatsItsMessageUntilEsc) {
 
   RestoreData();
 
-  EXPECT_EQ(DumpsShowing(NotBackupDisketteText()), 2);
+  EXPECT_EQ(DumpsShowing(screen_texts::kNotBackupDiskette), 2);
   EXPECT_EQ(Bells(), 3);  // the warning and both messages
   EXPECT_FALSE(KeysRanOut());
-  EXPECT_FALSE(DumpShows(RestoreSecondWarningText()));
+  EXPECT_FALSE(DumpShows(screen_texts::kRestoreSecondWarning));
   ExpectUntouched();
 }
 
@@ -117,7 +118,7 @@ TEST_F(RestoreTest, DriveNotReadyAsksAgain) {
 
   RestoreData();
 
-  EXPECT_EQ(DumpsShowing(DriveNotReadyText()), 1);
+  EXPECT_EQ(DumpsShowing(screen_texts::kDriveNotReady), 1);
   EXPECT_FALSE(KeysRanOut());
   ExpectUntouched();
 }
@@ -132,8 +133,8 @@ TEST_F(RestoreTest, FailureOnTheThirdFileLeavesAllFourOldFiles) {
 
   EXPECT_FALSE(KeysRanOut());  // the Esc closed the error report
   ExpectUntouched();
-  EXPECT_TRUE(DumpShows(RestoreNotDoneText()));
-  EXPECT_FALSE(DumpShows(RestoreDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kRestoreNotDone));
+  EXPECT_FALSE(DumpShows(screen_texts::kRestoreDone));
 }
 
 // A diskette from books that had no balance yet: the balance file here is
@@ -147,7 +148,7 @@ TEST_F(RestoreTest, FileTheDisketteLacksIsLeftAsItIs) {
   EXPECT_TRUE(ReadFileBytes("MOVE.DAT") == OlderBooks().move);
   EXPECT_EQ(ToDouble(IndexByMonth(0)), 0.25);
   EXPECT_TRUE(ReadFileBytes("REMAINDER.DAT") == CurrentBooks().remainder);
-  EXPECT_TRUE(DumpShows(RestoreDoneText()));
+  EXPECT_TRUE(DumpShows(screen_texts::kRestoreDone));
   EXPECT_EQ(EscKeysFed(), 0);
 }
 

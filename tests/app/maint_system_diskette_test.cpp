@@ -139,7 +139,7 @@ TEST_F(SystemDisketteTest, DateEntrySetupWritesTheBatchFileForTheAnswer) {
     DateEntrySetup();
 
     ASSERT_EQ(Dumps().size(), 1u);
-    EXPECT_TRUE(DumpShows(ClockQuestionText()));
+    EXPECT_TRUE(DumpShows("? (ל/כ) עובק ןועש םייק ךלש בשחמב םאה"_cp));
     EXPECT_EQ(ReadFileBytes("AUTOEXEC.BAT"), c.file);
     EXPECT_EQ(FilesIn("").size(), 8u);  // no temporary left beside it
     EXPECT_FALSE(KeysRanOut());

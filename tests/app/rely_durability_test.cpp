@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/maintenance/backup_restore.h"
 #include "app/maintenance/system_diskette.h"
 #include "app/shell/startup_checks.h"
@@ -34,6 +35,7 @@
 #include "screen/window_stack.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 // ---- every fsync of the program, in order ----
 
@@ -97,21 +99,15 @@ void AtStep(FileStep kind, std::string_view dosName, bool) {
 constexpr const char* kStartAndLeave =
     "dump Space Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\"";
 
-class RelyDurabilityTest : public HeadlessTest {
+class RelyDurabilityTest : public AppTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ResetWindowStack();
-    SetIndexLinked(true);
-    ReadToday();
-  }
   void TearDown() override {
     SetFileStepObserver(nullptr);
     gAtStep = nullptr;
     ResetTermination();
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
-    HeadlessTest::TearDown();
+    AppTest::TearDown();
   }
 
   // Books of 40 transactions (past months stored), the tables loaded.
@@ -263,7 +259,7 @@ TEST_F(RelyDurabilityTest, ATornRecordIsCutOffAtStartUpAndNeverRead) {
   EXPECT_FALSE(KeysRanOut());
   int shown = 0;
   for (const ScreenSnapshot& s : Dumps())
-    if (std::string_view(reinterpret_cast<const char*>(s.chars), sizeof s.chars).find(TornTailCutText()) !=
+    if (std::string_view(reinterpret_cast<const char*>(s.chars), sizeof s.chars).find(screen_texts::kTornTailCut) !=
         std::string_view::npos)
       ++shown;
   EXPECT_EQ(shown, 1);

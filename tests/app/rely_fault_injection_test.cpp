@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/categories/category_list.h"
 #include "app/index/index_list.h"
 #include "app/maintenance/backup_restore.h"
@@ -44,6 +45,7 @@
 #include "screen/window_stack.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ bool IsBooksDataFile(const std::string& dosName) {
   return false;
 }
 
-class RelyFaultTest : public HeadlessTest {
+class RelyFaultTest : public AppTest {
  protected:
   // The books live in memory when the system has a tmpfs: every run syncs
   // its files, thousands of runs.
@@ -95,11 +97,11 @@ class RelyFaultTest : public HeadlessTest {
     savedTmp_ = tmp ? tmp : "";
     hadTmp_ = tmp != nullptr;
     if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-    HeadlessTest::SetUp();
+    AppTest::SetUp();
     DumpDelays(true);  // timed messages are seen too
   }
   void TearDown() override {
-    HeadlessTest::TearDown();
+    AppTest::TearDown();
     if (hadTmp_) setenv("TMPDIR", savedTmp_.c_str(), 1);
     else unsetenv("TMPDIR");
   }
@@ -133,15 +135,12 @@ class RelyFaultTest : public HeadlessTest {
     WriteFileBytes("START.EXE", "START");
     Keys("");
     ResetFiles();
-    ResetWindowStack();
-    ReadToday();
-    SetIndexLinked(true);
-    ResetTransactionScreenState();
+    ResetProgram();
     if (!op.wholeProgram) {
-      ClearCategoryNames();
       LoadCategoryNames();
       LoadIndexFile();
       CatchUpMonthSums();
+      ResetProgramState(ProgramStateReset::StartUp);
     }
     if (op.setup) op.setup(*this);
     LastKey = ' ';
@@ -315,8 +314,8 @@ class RelyFaultTest : public HeadlessTest {
           // The program's own words for some failures: an INDEX.DAT that
           // ends early or cannot be read is damaged; a diskette on which
           // MOVE.DAT cannot be found holds no backup.
-          const bool ownWords = (op.wholeProgram && code == 100 && Shows(IndexFileDamagedText())) ||
-                                (step.file == "A:MOVE.DAT" && Shows(NotBackupDisketteText()));
+          const bool ownWords = (op.wholeProgram && code == 100 && Shows(screen_texts::kIndexFileDamaged)) ||
+                                (step.file == "A:MOVE.DAT" && Shows(screen_texts::kNotBackupDiskette));
           EXPECT_TRUE(Reported(code) || harmless || ownWords) << "no message";
           ExpectBeforeOrAfter(before, after);
           if (HasFailure()) return;  // the first faulty step is enough to look into

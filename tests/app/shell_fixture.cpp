@@ -4,7 +4,7 @@
 #include "platform/cp862.h"
 #include "screen/io_error.h"
 
-void ShellTest::SetUp() { HeadlessTest::SetUp(); }
+void ShellTest::SetUp() { AppTest::SetUp(); }
 
 void ShellTest::PutMoves(const std::vector<MoveRecord>& moves) const {
   WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves));

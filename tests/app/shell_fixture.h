@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "shell_books.h"
-#include "support/headless_fixture.h"
+#include "app/app_fixture.h"
 
-class ShellTest : public HeadlessTest {
+class ShellTest : public AppTest {
  protected:
   void SetUp() override;
 

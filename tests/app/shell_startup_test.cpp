@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "screen/io_error.h"
 #include "shell_fixture.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ struct DateCase {
   const char* name;
   std::string index;
   int year, month, day;
-  std::string_view (*message)();
+  std::string_view message;
 };
 
 class ShellDateCheckTest : public ShellTest, public ::testing::WithParamInterface<DateCase> {};
@@ -194,7 +195,7 @@ TEST_P(ShellDateCheckTest, StopsWithStatus1AndTouchesNothing) {
   EXPECT_EQ(Run("dump Space"), 1);
   EXPECT_FALSE(KeysRanOut());
   ASSERT_EQ(Dumps().size(), 1u);
-  EXPECT_TRUE(Shows(DumpText(0), c.message())) << DumpText(0);
+  EXPECT_TRUE(Shows(DumpText(0), c.message)) << DumpText(0);
   EXPECT_EQ(ReadFileBytes("INDEX.DAT"), c.index);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT"), moves);
   EXPECT_FALSE(FileExistsHere("OBJTINDEX.DAT"));
@@ -206,12 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, ShellDateCheckTest,
     ::testing::Values(
         DateCase{"BeforeBaseMonth", books_builder::IndexFileBytes(2024, 3), 2024, 2, 29,
-                 TodayBeforeBaseMonthText},
-        DateCase{"Month241", books_builder::IndexFileBytes(2004, 1), 2024, 2, 1, TodayPastLastMonthText},
-        DateCase{"ShortIndexFile", "0123456789", 2024, 3, 10, IndexFileDamagedText},
+                 screen_texts::kTodayBeforeBaseMonth},
+        DateCase{"Month241", books_builder::IndexFileBytes(2004, 1), 2024, 2, 1, screen_texts::kTodayPastLastMonth},
+        DateCase{"ShortIndexFile", "0123456789", 2024, 3, 10, screen_texts::kIndexFileDamaged},
         DateCase{"BaseMonth13", WithBaseMonth(books_builder::IndexFileBytes(2023, 1), 13), 2024, 3, 10,
-                 IndexFileDamagedText}),
-    [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+                 screen_texts::kIndexFileDamaged}),
+    [](const ::testing::TestParamInfo<DateCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ShellDateCheckTest, TheLastMonthOfTheTablesStillRuns) {
   Today(2024, 1, 5);  // month 240 after January 2004
@@ -243,7 +244,7 @@ struct RepairCase {
   const char* name;
   std::string extraMoveBytes;
   bool withCategoryIndex;
-  std::string_view (*message)();
+  std::string_view message;
 };
 
 class ShellRepairTest : public ShellTest, public ::testing::WithParamInterface<RepairCase> {};
@@ -258,16 +259,16 @@ TEST_P(ShellRepairTest, RepairedTransactionFilesAreAnnounced) {
 
   EXPECT_EQ(Run("dump Space Esc \"F\""), 0);
   ASSERT_FALSE(Dumps().empty());
-  EXPECT_TRUE(Shows(DumpText(0), c.message())) << DumpText(0);
+  EXPECT_TRUE(Shows(DumpText(0), c.message)) << DumpText(0);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT"), books_builder::MoveFileBytes(moves));
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), books_builder::CategoryIndexBytes(moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ShellRepairTest,
-    ::testing::Values(RepairCase{"TornTail", "torn!", true, TornTailCutText},
-                      RepairCase{"CategoryIndexMissing", "", false, CategoryIndexRebuiltText}),
-    [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(RepairCase{"TornTail", "torn!", true, screen_texts::kTornTailCut},
+                      RepairCase{"CategoryIndexMissing", "", false, screen_texts::kCategoryIndexRebuilt}),
+    [](const ::testing::TestParamInfo<RepairCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ShellStartupTest, SetsTheScreensStateAndStoresPastMonths) {
   Today(2024, 3, 10);

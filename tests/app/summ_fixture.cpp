@@ -20,30 +20,8 @@
 namespace summ_test {
 
 void SummTest::SetUp() {
-  HeadlessTest::SetUp();
-  ResetWindowStack();
-  ClearMonthTables();
-  ClearCategoryNames();
-  SetCategorySumsNow(ObjectSumRecord{});
-  SetIndexLinked(true);
-  ClearReportLines();
-  SummaryFrom = 0;
-  SummaryTo = 0;
-  LastKey = 0;
+  AppTest::SetUp();
   UseDate(2024, 3, 5);
-}
-
-void SummTest::TearDown() {
-  ResetWindowStack();
-  SetIndexLinked(true);
-  ClearMonthTables();
-  HeadlessTest::TearDown();
-}
-
-void SummTest::UseDate(int year, int month, int day) {
-  SetDate(year, month, day);
-  SetToday(static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
-  ForgetLinkFactor();
 }
 
 MoveRecord SummTest::Tx(int year, int month, int day, int category, double amount) {

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/store/records.h"
+#include "app/app_fixture.h"
+#include "core/store/records.h"
 #include "support/books_builder.h"
-#include "support/headless_fixture.h"
 
 namespace summ_test {
 
@@ -27,13 +28,9 @@ struct MonthData {
 // One category's sums in a month of OBJECTSUM.DAT.
 using CategoryData = books_builder::CategoryEntry;
 
-class SummTest : public HeadlessTest {
+class SummTest : public AppTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-
-  // Today's date for the platform clock and the program's copy of it.
-  void UseDate(int year, int month, int day);
 
   static MoveRecord Tx(int year, int month, int day, int category, double amount);
   void WriteMoves(const std::vector<MoveRecord>& moves) const;

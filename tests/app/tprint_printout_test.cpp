@@ -4,9 +4,11 @@
 
 #include "app/categories/transaction_printout.h"
 #include "app/trans_fixture.h"
+#include "app/transactions/transaction_row.h"
 #include "core/amounts/text_helpers.h"
 #include "platform/printer.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ class TprintTest : public TransTest {
 
 TEST_F(TprintTest, EmptyFormIs42LinesBetweenTheTableLines) {
   Keys("");
-  PrintTransactions(3);
+  PrintTransactions(TransactionPrintout::EmptyForm);
   EXPECT_FALSE(KeysRanOut());  // no range dialog
   std::string expected = PageHeader() + Line("\x1B" "E") + Line("\x1B" "F") + kTop;
   for (int i = 0; i < 21; ++i) {
@@ -74,12 +76,22 @@ TEST_F(TprintTest, EmptyFormIs42LinesBetweenTheTableLines) {
 TEST_F(TprintTest, AltPOnTheTransactionScreenPrintsAllTransactionsOfTheRange) {
   RunScreen(R"(Alt+P "0224" "0224" Esc)");
   EXPECT_FALSE(KeysRanOut());
-  const std::string title = PadLeft(IndexLinkedLabel(), 14) + PadLeft("תיללכה תועונתה תמישר"_cp, 66);
+  const std::string title = PadLeft(screen_texts::kIndexLinked, 14) + PadLeft("תיללכה תועונתה תמישר"_cp, 66);
   // February's two transactions, as the rows of the table, byte for byte.
   const std::string row3("│          │     12.50││       לכוא││                        abc││  3/2/2024│"_cp);
   const std::string row4("│          │     40.00││      תוצוח││                         P4││  8/2/2024│"_cp);
   EXPECT_EQ(PrinterBytes(), PageHeader() + Line("\x1B" "E") + Line(title) + Line("\x1B" "F") + kTop + Line(row3) +
                                 Line(row4) + kBottom + kFormFeed);
+}
+
+// Stopped after its first row (S waits in the buffer; Esc in the pause
+// prompt), the printout returns at once: the Up typed after the Esc reaches
+// the list and moves the bar from the new-entry row to the last list row.
+TEST_F(TprintTest, AKeyTypedAfterStoppingThePrintoutReachesTheList) {
+  RunScreen(R"(Alt+P "0224" { "0224" "S" } { Esc Up } Esc)");
+  const std::string row3("│          │     12.50││       לכוא││                        abc││  3/2/2024│"_cp);
+  EXPECT_TRUE(PrinterBytes().ends_with(kTop + Line(row3) + kFormFeed));
+  EXPECT_EQ(TransactionState.CurrentRow, 20);
 }
 
 TEST_F(TprintTest, TheRangeOfMonthsChoosesThePositions) {
@@ -104,7 +116,7 @@ TEST_F(TprintTest, TheRangeOfMonthsChoosesThePositions) {
     ResetPrinter();
     std::remove(PathOf("LPT1.PRN").c_str());
     Keys(c.keys);
-    PrintTransactions(2);
+    PrintTransactions(TransactionPrintout::AllTransactions);
     EXPECT_FALSE(KeysRanOut());
     EXPECT_EQ(KeysLeft(), 0u);
     std::vector<std::string> expected;
@@ -127,7 +139,7 @@ TEST_F(TprintTest, TransactionsSavedAfterTodaysMonthWasCountedArePrinted) {
 
 TEST_F(TprintTest, EscInTheRangeDialogPrintsNothing) {
   Keys(R"("0224" Esc)");
-  PrintTransactions(2);
+  PrintTransactions(TransactionPrintout::AllTransactions);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(PrinterBytes(), "");
 }
@@ -135,11 +147,11 @@ TEST_F(TprintTest, EscInTheRangeDialogPrintsNothing) {
 TEST_F(TprintTest, OneCategorysTransactionsWithItsNameInTheTitle) {
   CurrentCategory = 5;
   Keys(R"("0124" "0324")");
-  PrintTransactions(1);
+  PrintTransactions(TransactionPrintout::CategoryTransactions);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(TableRows(), RowsOf({0, 2, 3, 5}));
   const std::string title =
-      PadLeft(IndexLinkedLabel(), 14) + PadLeft(Names()[5] + std::string(" תויוכייש יפל תועונתה תמישר"_cp), 66);
+      PadLeft(screen_texts::kIndexLinked, 14) + PadLeft(Names()[5] + std::string(" תויוכייש יפל תועונתה תמישר"_cp), 66);
   EXPECT_NE(PrinterBytes().find(Line("\x1B" "E") + Line(title) + Line("\x1B" "F")), std::string::npos);
 }
 
@@ -150,7 +162,7 @@ TEST_F(TprintTest, IndexLinkedAmountsOnPaper) {
   CatchUpMonthSums();
   ForgetLinkFactor();
   Keys(R"("0124" "0124")");
-  PrintTransactions(2);
+  PrintTransactions(TransactionPrintout::AllTransactions);
   const std::vector<std::string> rows = TableRows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].substr(12, 10), "     10.30");  // -10 x 1.0302, in the expense cell
@@ -189,7 +201,7 @@ TEST_F(TprintTest, StoppingWithSAndEscEjectsTheSheet) {
   // S is typed ahead with the last month; it waits in the buffer while the
   // first row goes out, and the pause prompt then takes Esc.
   Keys(R"("0123" { "0324S" } Esc)");
-  PrintTransactions(2);
+  PrintTransactions(TransactionPrintout::AllTransactions);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(TableRows().size(), 0u);  // no bottom line: stopped
   const std::string out = PrinterBytes();
@@ -202,7 +214,7 @@ TEST_F(TprintTest, StoppingWithSAndEscEjectsTheSheet) {
 TEST_F(TprintTest, PrinterNotReadyAndEscPrintsNothing) {
   ForcePrinterStatus(0x10);
   Keys(R"(Esc)");
-  PrintTransactions(3);
+  PrintTransactions(TransactionPrintout::EmptyForm);
   ForcePrinterStatus(-1);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(PrinterBytes(), "");

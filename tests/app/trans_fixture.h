@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/categories/category_list.h"
 #include "app/transactions/transaction_screen.h"
 #include "app/transactions/transaction_state.h"
@@ -23,33 +24,9 @@
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
 #include "support/books_builder.h"
-#include "support/headless_fixture.h"
 
-class TransTest : public HeadlessTest {
+class TransTest : public AppTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    ResetWindowStack();
-    UseDate(2024, 3, 15);
-    SetIndexLinked(true);
-    ClearMonthTables();
-    ClearCategoryNames();
-    SetCategorySumsNow(ObjectSumRecord{});
-    CurrentCategory = 0;
-    LastKey = 0;
-    ResetTransactionScreenState();
-  }
-  void TearDown() override {
-    ResetWindowStack();
-    SetIndexLinked(true);
-    HeadlessTest::TearDown();
-  }
-
-  void UseDate(int year, int month, int day) {
-    SetDate(year, month, day);
-    SetToday(static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
-    ForgetLinkFactor();
-  }
 
   // Category names of the test books (stored as typed: ten characters).
   static std::map<int, std::string> Names() {

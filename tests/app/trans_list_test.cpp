@@ -6,6 +6,7 @@
 #include "app/transactions/transaction_list.h"
 #include "core/amounts/text_helpers.h"
 #include "screen/colours.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -32,14 +33,19 @@ TEST_F(TransListTest, FrameTitleHeaderAndLegend) {
   RunScreen("dump Esc");
   ASSERT_EQ(Dumps().size(), 1u);
   const ScreenSnapshot& s = Dumps()[0];
-  EXPECT_EQ(SnapshotText(s, 1, 3, 9), std::string(IndexLinkedLabel()));
-  EXPECT_NE(SnapshotText(s, 2, 2, 78).find(TransactionListTitle()), std::string::npos);
-  EXPECT_EQ(SnapshotText(s, 4, 2, 76), TransactionListHeader());
+  EXPECT_EQ(SnapshotText(s, 1, 3, 9), screen_texts::kIndexLinked);
+  EXPECT_NE(SnapshotText(s, 2, 2, 78).find("תויפסכה תועונתה תמישר"_cp), std::string::npos);
+  EXPECT_EQ(SnapshotText(s, 4, 2, 76),
+            "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp);
   EXPECT_EQ(SnapshotText(s, 22, 2, 76),
             "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp);
   // Each legend line right-aligned in the 76 columns.
-  EXPECT_EQ(SnapshotText(s, 23, 2, 76), PadLeft(TransactionListLegend(1), 76));
-  EXPECT_EQ(SnapshotText(s, 24, 2, 76), PadLeft(TransactionListLegend(2), 76));
+  EXPECT_EQ(SnapshotText(s, 23, 2, 76),
+            PadLeft(std::string(" ךסמ לוגליג - PgDn PgUp   תודומע ןיב רבעמ - "_cp) + "\x1B\x18\x19\x1A" +
+                        std::string("   תועונתה תספדה - ALT+P    "_cp),
+                    76));
+  EXPECT_EQ(SnapshotText(s, 24, 2, 76),
+            PadLeft("     האיצי - ESC     הדומעל הסינכ - ENTER   ךיראתמ - F3  םירבסה - ALT+F1   "_cp, 76));
   EXPECT_NE(SnapshotText(s, 23, 2, 76).find(" - \x1B\x18\x19\x1A   "), std::string::npos);
   // The two legend lines are marked.
   EXPECT_EQ(headless_test::SnapshotAttr(s, 23, 10) & 0x0F, MarkForegrounds[6]);
@@ -126,7 +132,7 @@ TEST_F(TransListTest, AmountsAreShownIndexLinkedToTheirOwnMonth) {
   SetIndexLinked(false);
   RunScreen("dump Esc");
   EXPECT_EQ(SnapshotText(Dumps()[0], 5, 14, 10), "    100.00");
-  EXPECT_EQ(SnapshotText(Dumps()[0], 1, 3, 12), std::string(IndexLinkedLabel()));
+  EXPECT_EQ(SnapshotText(Dumps()[0], 1, 3, 12), "דדמ דומצ אל "_cp);
 }
 
 TEST_F(TransListTest, MissingMoveFileIsCreatedEmpty) {

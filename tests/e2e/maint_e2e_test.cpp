@@ -15,6 +15,7 @@
 #include "app/maintenance/system_diskette.h"
 #include "platform/cp862.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(MaintRun, BackupFromCLandsInA) {
 
   EXPECT_EQ(Zorvik("Space F10 F2 \"x\" Esc Esc \"F\"", "--dump-delays"), 0);
 
-  EXPECT_TRUE(AnyShows(BackupDoneText()));
+  EXPECT_TRUE(AnyShows(screen_texts::kBackupDone));
   ExpectSameFiles(books_, dir_ + "/A");
   ExpectBooksIn(CurrentBooks(), dir_ + "/A", false);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/B/MOVE.DAT"));
@@ -170,7 +171,7 @@ TEST_F(MaintRun, MissingDriveDirectoryGivesTheNotReadyMessageAndThePromptAgain) 
 
   EXPECT_EQ(Zorvik("Space F10 F2 \"x\" \"y\" dump Esc Esc Esc \"F\"", "--dump-delays"), 0);
 
-  EXPECT_EQ(CountShowing(DriveNotReadyText()), 2);
+  EXPECT_EQ(CountShowing(screen_texts::kDriveNotReady), 2);
   EXPECT_TRUE(AnyShows("יוביגה תליחתל םישקמה דחא לע ץחלו A ןנוכל יוביג טקסיד סנכה"_cp));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/A"));
   EXPECT_EQ(StampOf(Path("START.EXE")).tm_year + 1900, 2020);
@@ -185,7 +186,7 @@ TEST_F(MaintRun, RestoreNoDoesNothingAndYesTwiceReplacesAndRebuilds) {
   EXPECT_EQ(Read(Path("OBJTINDEX.DAT")), "\x05\x06\x07");
 
   EXPECT_EQ(Zorvik("Space F10 F5 \"f\" \"x\" \"F\" Esc Esc \"F\"", "--dump-delays"), 0);
-  EXPECT_TRUE(AnyShows(RestoreDoneText()));
+  EXPECT_TRUE(AnyShows(screen_texts::kRestoreDone));
   ExpectBooksIn(OlderBooks(), books_, false);
   EXPECT_EQ(Read(Path("OBJTINDEX.DAT")), "\x05\x09");
   // January's totals are stored again from the restored transactions.
@@ -199,7 +200,7 @@ TEST_F(MaintRun, BlankDisketteRepeatsItsMessageUntilEsc) {
 
   EXPECT_EQ(Zorvik("Space F10 F5 \"f\" \"x\" \"x\" \"x\" Esc Esc Esc \"F\"", "--dump-delays"), 0);
 
-  EXPECT_EQ(CountShowing(NotBackupDisketteText()), 3);
+  EXPECT_EQ(CountShowing(screen_texts::kNotBackupDiskette), 3);
   ExpectBooksIn(CurrentBooks(), books_, false);
 }
 

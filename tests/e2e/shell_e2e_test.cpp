@@ -17,6 +17,7 @@
 #include "screen/hebrew_keymap.h"
 #include "screen/io_error.h"
 #include "support/headless_fixture.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(ShellRun, DateOutsideTheMonthTableStopsWithStatus1) {
   Put("MOVE.DAT", moves);
   EXPECT_EQ(Run("dump Space", "2024-02-20"), 1);
   ASSERT_EQ(screens_.size(), 2u);
-  EXPECT_TRUE(Shows(screens_[0], TodayBeforeBaseMonthText()));
+  EXPECT_TRUE(Shows(screens_[0], screen_texts::kTodayBeforeBaseMonth));
   EXPECT_EQ(Files(), (std::set<std::string>{"INDEX.DAT", "MOVE.DAT"}));
   EXPECT_EQ(Read("INDEX.DAT"), index);
   EXPECT_EQ(Read("MOVE.DAT"), moves);
@@ -323,7 +324,7 @@ TEST_F(ShellRun, DateOutsideTheMonthTableStopsWithStatus1) {
   Put("INDEX.DAT", "\x07");
   EXPECT_EQ(Run("dump Space", "2024-03-20"), 1);
   ASSERT_FALSE(screens_.empty());
-  EXPECT_TRUE(Shows(screens_[0], IndexFileDamagedText()));
+  EXPECT_TRUE(Shows(screens_[0], screen_texts::kIndexFileDamaged));
   EXPECT_EQ(Read("INDEX.DAT"), "\x07");
 }
 

@@ -269,8 +269,8 @@ TEST_P(TmuxDay, AFirstDayWithTheBooks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TmuxDay, ::testing::Values("tmux-256color", "xterm-256color"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                           std::string name = tested.param;
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;

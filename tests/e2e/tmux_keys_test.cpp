@@ -184,8 +184,8 @@ TEST(ProgramWithoutTerminal, SaysThatItNeedsOne) {
 // screen: a terminal of 8 colours, where bright means bold.
 INSTANTIATE_TEST_SUITE_P(Terminals, TmuxKeys,
                          ::testing::Values("tmux-256color", "xterm-256color", "screen"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                           std::string name = tested.param;
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;

@@ -187,6 +187,12 @@ TEST_F(FilesTest, DateStampRoundTrip) {
   EXPECT_EQ(IOResult(), 2);
   EXPECT_FALSE(SetFileStamp("START.EXE", 2023, 2, 29));
   EXPECT_NE(IOResult(), 0);
+  // DOS counts 2100 as a leap year, Linux time does not: the day would come
+  // back as 1 March, so it is refused and the stamp stays.
+  EXPECT_FALSE(SetFileStamp("START.EXE", 2100, 2, 29));
+  EXPECT_EQ(IOResult(), 5);
+  ASSERT_TRUE(GetFileStamp("START.EXE", y, m, d));
+  EXPECT_EQ(y, 2023);
 }
 
 TEST_F(FilesTest, InjectedFaultsFailTheNthStepOnly) {

@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "screen/help_viewer.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(HelpViewerTest, PrinterNotReadyEscReturnsToTheSamePage) {
   ShowHelp(1);
   EXPECT_EQ(PrinterBytes(), "");
   ASSERT_EQ(Dumps().size(), 2u);
-  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8(PrinterNotReadyText())),
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8(screen_texts::kPrinterNotReady)),
             std::string::npos);
   EXPECT_EQ(Title(Dumps()[1]), "L022");
   EXPECT_FALSE(KeysRanOut());

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST_F(PrinterTest, ReadyOnlyWhenNotBusySelectedAndWithoutError) {
 }
 
 TEST_F(PrinterTest, PageHeaderIsFourLinesWithTheDateWithoutLeadingZeros) {
-  SetToday(2024, 3, 5);
+  SetDate(2024, 3, 5);
+  ReadToday();
   PrintPageHeader(1);
   const std::string printed = PrinterBytes();
   EXPECT_EQ(printed, PageHeaderBytes("5/3/2024"));
@@ -145,7 +147,8 @@ class PrintSessionTest : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    SetToday(2024, 3, 15);
+    SetDate(2024, 3, 15);
+    ReadToday();
   }
   // The bytes of a printout's start with one title line and a table.
   static std::string Start(std::string_view title, int tableKind) {
@@ -240,7 +243,7 @@ TEST_F(PrintSessionTest, NotReadyPrinterShowsTheMessageUntilEsc) {
   for (const ScreenSnapshot& s : Dumps()) {
     std::string row;
     for (int c = 19; c <= 63; ++c) row.push_back(static_cast<char>(headless_test::SnapshotChar(s, 10, c)));
-    EXPECT_EQ(row, std::string(PrinterNotReadyText()));
+    EXPECT_EQ(row, std::string(screen_texts::kPrinterNotReady));
     EXPECT_EQ(headless_test::SnapshotChar(s, 9, 17), 0xC9);
   }
   EXPECT_EQ(VirtualMs(), 2000u);

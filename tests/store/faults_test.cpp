@@ -155,7 +155,7 @@ TEST_F(FaultTest, TheLastFailedStepIsReported) {
   Keys("dump Esc");
   BeginStoreOperation();
   MoveReader reader;
-  OpenMoveReader(reader, kMonthBlock);
+  OpenMoveReader(reader, kMoveBlock);
   ResetFileSteps();
   InjectFileFault(FileStep::Write, 1, 101);  // INDEX.DAT's record
   StoreMonths(&reader, {1});

@@ -140,29 +140,4 @@ TEST(HouseholdText, VisualAndReadingOrderTurnIntoEachOther) {
   }
 }
 
-TEST(HouseholdJournal, OneEntryATransactionWithTheCategoryAsAccount) {
-  std::array<ObjectName, kCategoryNameCount> names;
-  names.fill(BlankCategoryName());
-  names[3] = MakeObjectName(PadLeft("למשח"_cp, 10));
-  names[4] = MakeObjectName(PadLeft("תרוכשמ"_cp, 10));
-  std::vector<MoveRecord> moves(4);
-  const auto set = [](MoveRecord& r, int day, uint8_t category, std::string_view visual, double amount) {
-    r.year = 2024;
-    r.month = 3;
-    r.day = static_cast<uint8_t>(day);
-    r.category = category;
-    SetDescription(r, visual);
-    r.amount = ToReal48(amount);
-  };
-  set(moves[0], 1, 4, "יסוי תרוכשמ"_cp, 12000.5);
-  set(moves[1], 18, 3, "03/24 למשחה תרבח"_cp, -512.3);
-  set(moves[2], 19, 9, "x *"_cp, -7);  // an unnamed category, a payee that looks like a mark
-  set(moves[3], 20, 0, ""_cp, 0);
-  EXPECT_EQ(LedgerJournal(moves, names),
-            "2024/03/01 משכורת יוסי\n    income:משכורת  -12000.50\n    assets:bank\n\n"
-            "2024/03/18 חברת החשמל 03/24\n    expenses:חשמל  512.30\n    assets:bank\n\n"
-            "2024/03/19 - * x\n    expenses:c9  7.00\n    assets:bank\n\n"
-            "2024/03/20 -\n    income:none  0.00\n    assets:bank\n\n");
-}
-
 }  // namespace

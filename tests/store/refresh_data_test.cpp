@@ -76,10 +76,10 @@ TEST_F(RefreshDataTest, KeepsTheCreationDayInTheBaseMonth) {
 }
 
 TEST_F(RefreshDataTest, ReadsTheDateAgain) {
-  UseDate(2024, 3, 20);
+  UseDate(2023, 12, 1);  // the date read at start-up, a few months ago
   WriteIndexFile(2023, 11, 17);
   WriteMoves(Moves());
-  SetToday(2023, 12, 1);  // the date read at start-up, a few months ago
+  SetDate(2024, 3, 20);  // today's date, not read yet
   EXPECT_TRUE(RefreshData());
   EXPECT_EQ(TodayMonthNumber(), 4);
   EXPECT_EQ(ToDouble(ExpenseByMonth(3)), -3.0);

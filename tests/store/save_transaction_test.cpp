@@ -159,7 +159,7 @@ TEST_F(SaveTransactionTest, TheBalanceFollowsTransactionsSavedAfterItsEntry) {
   EXPECT_EQ(ToDouble(BalanceInFile().balance), 1100.0);
 
   RemainderRecord read;
-  EXPECT_TRUE(ReadBalance(read));
+  EXPECT_EQ(ReadBalance(read), BalanceRead::Read);
   EXPECT_EQ(ToDouble(read.balance), 1100.0);
   EXPECT_EQ(KeyWaits(), 0);
 }

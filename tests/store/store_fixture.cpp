@@ -12,14 +12,12 @@ void StoreTest::SetUp() {
   HeadlessTest::SetUp();
   UseDate(2024, 3, 15);
   SetIndexLinked(true);
-  ClearMonthTables();
-  ClearCategoryNames();
-  SetCategorySumsNow(ObjectSumRecord{});
+  ClearStoreTables();
 }
 
 void StoreTest::UseDate(int year, int month, int day) {
   SetDate(year, month, day);
-  SetToday(static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day));
+  ReadToday();
 }
 
 MoveRecord StoreTest::Tx(int year, int month, int day, int category, double amount, std::string_view description) {

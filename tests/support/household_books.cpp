@@ -245,28 +245,6 @@ struct Household {
   }
 };
 
-std::string TrimBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  size_t start = 0;
-  while (start < text.size() && text[start] == ' ') ++start;
-  return text.substr(start);
-}
-
-// The account of a category: its name in reading order, or its number
-// when it has no name.
-std::string AccountName(const std::array<ObjectName, kCategoryNameCount>& names, uint8_t category) {
-  if (category == 0) return "none";
-  std::string name = category < kCategoryNameCount ? TrimBlanks(NameText(names[category])) : std::string();
-  std::string account;
-  for (char c : cp862::ToUtf8(SwapTextOrder(name))) {
-    // Characters that end or split an account name in a journal.
-    if (c == ':' || c == ';' || c == '\t' || c == '(' || c == ')' || c == '[' || c == ']') c = '_';
-    account.push_back(c);
-  }
-  if (account.empty() || account.find("  ") != std::string::npos) return "c" + std::to_string(category);
-  return account;
-}
-
 }  // namespace
 
 std::string SwapTextOrder(std::string_view text) {
@@ -342,55 +320,12 @@ bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::
   for (int m = 0; m < kHouseholdMonths - std::clamp(plan.unstoredMonths, 0, kHouseholdMonths); ++m)
     months.push_back(m);
   MoveReader reader;
-  OpenMoveReader(reader, kWholeFile);
+  OpenMoveReader(reader, kMoveBlock);
   StoreMonths(&reader, months);
   CloseMoveReader(reader);
   if (const int code = IOResult(); code != 0) {
     error = "storing the month sums in " + dir + " failed with I/O result " + std::to_string(code);
     return false;
   }
-  return true;
-}
-
-std::string LedgerJournal(const std::vector<MoveRecord>& moves,
-                          const std::array<ObjectName, kCategoryNameCount>& names) {
-  std::array<std::string, 256> expenseAccounts, incomeAccounts;
-  for (int c = 0; c < 256; ++c) {
-    const std::string name = AccountName(names, static_cast<uint8_t>(c));
-    expenseAccounts[c] = "expenses:" + name;
-    incomeAccounts[c] = "income:" + name;
-  }
-  std::string out;
-  out.reserve(moves.size() * 90);
-  char line[160];
-  for (const MoveRecord& r : moves) {
-    std::string payee = TrimBlanks(cp862::ToUtf8(SwapTextOrder(DescriptionText(r))));
-    // A payee must not start with what a journal reads as a mark or a code.
-    if (payee.empty()) payee = "-";
-    else if (payee[0] == '*' || payee[0] == '!' || payee[0] == '(' || payee[0] == ';') payee = "- " + payee;
-    std::snprintf(line, sizeof line, "%04d/%02d/%02d ", r.year, r.month, r.day);
-    out += line;
-    out += payee;
-    const double amount = ToDouble(r.amount);
-    out += "\n    ";
-    out += IsExpense(r.amount) ? expenseAccounts[r.category] : incomeAccounts[r.category];
-    std::snprintf(line, sizeof line, "  %.2f\n    assets:bank\n\n", -amount + 0.0);
-    out += line;
-  }
-  return out;
-}
-
-bool LedgerJournalOfBooks(const std::string& dir, std::string& journal) {
-  const std::string moveBytes = ReadFileOrEmpty(dir + "/MOVE.DAT");
-  const std::string nameBytes = ReadFileOrEmpty(dir + "/OBJECT.LST");
-  if (moveBytes.size() % kMoveRecordSize != 0 || nameBytes.size() != size_t{kCategoryNameCount} * kObjectNameSize)
-    return false;
-  std::vector<MoveRecord> moves;
-  for (size_t at = 0; at < moveBytes.size(); at += kMoveRecordSize)
-    moves.push_back(DecodeMoveRecord(reinterpret_cast<const uint8_t*>(moveBytes.data()) + at));
-  std::array<ObjectName, kCategoryNameCount> names;
-  for (int n = 0; n < kCategoryNameCount; ++n)
-    names[n] = DecodeObjectName(reinterpret_cast<const uint8_t*>(nameBytes.data()) + n * kObjectNameSize);
-  journal = LedgerJournal(moves, names);
   return true;
 }

@@ -5,8 +5,6 @@
 // rise with them, a balance entered after the first year. Built on the
 // books generator's types and file writers; the month sums are stored by
 // the data store itself, so they are right by construction.
-//
-// Also the same books as a plain-text journal that ledger and hledger read.
 #pragma once
 
 #include <array>
@@ -49,15 +47,3 @@ bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::
 // operation both ways): the characters reversed, except that runs of
 // digits and Latin letters (with / . : , - inside them) keep their order.
 std::string SwapTextOrder(std::string_view cp862Text);
-
-// The transactions as a ledger journal (also read by hledger): one entry a
-// transaction, "expenses:<category>" for an expense and "income:<category>"
-// for an income (the way the program splits each category's sums), the
-// other side "assets:bank"; category names and descriptions in UTF-8 and
-// reading order; amounts with two decimals. A transaction without a
-// category goes to "expenses:none" / "income:none".
-std::string LedgerJournal(const std::vector<MoveRecord>& moves,
-                          const std::array<ObjectName, kCategoryNameCount>& names);
-// The same from the files of a books directory (MOVE.DAT, OBJECT.LST);
-// false when they cannot be read whole.
-bool LedgerJournalOfBooks(const std::string& dir, std::string& journal);

@@ -15,6 +15,7 @@
 #include "screen/colours.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/input_number.h"
 #include "screen/last_key.h"
@@ -88,7 +89,7 @@ uint8_t CategoryList() {
         RenameCategory(row);
         break;
       case kKeyAltP: PrintCategoryList(); break;
-      case kKeyAltF1: ShowHelp(7); break;
+      case kKeyAltF1: ShowHelp(kHelpCategoryList); break;
       default: break;
     }
   }
@@ -118,7 +119,7 @@ void PrintCategoryList() {
   for (int n = 1; n <= kCategoryCount; ++n) {
     if (IsBlankCategoryName(CategoryName(n))) continue;
     std::string line(kBoxSide);
-    line += PadLeft(CategoryNameText(n), 10);
+    line += PrintableText(PadLeft(CategoryNameText(n), 10));
     line += PadLeft(std::to_string(n), 4);
     line += kBoxSide;
     if (!PrintLine(job, PadLeft(line, 58))) {

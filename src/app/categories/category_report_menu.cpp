@@ -14,6 +14,7 @@
 #include "platform/cp862.h"
 #include "screen/file_exists.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -38,11 +39,7 @@ const std::array<std::string, 6>& MenuItems() {
   return items;
 }
 
-constexpr uint16_t kHelpPage = 5;
-
 }  // namespace
-
-std::string_view CategoryGraphAnnouncement() { return kAnnouncement; }
 
 void CategoryReportMenu() {
   if (!FileExists(kMoveFile) || !FileExists(kCategoryFile)) return;
@@ -55,7 +52,7 @@ void CategoryReportMenu() {
     uint8_t choice = MenuSelect(30, 9, 6, 30, 1, kSingleFrame, title, MenuItems(), 2, LastKey);
     Window(1, 1, 80, 25);
     if (LastKey == kKeyAltF1) {
-      ShowHelp(kHelpPage);
+      ShowHelp(kHelpCategoryReports);
       choice = 0;
     }
     if (LastKey != kKeyEsc) {

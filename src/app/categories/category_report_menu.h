@@ -14,5 +14,3 @@ extern uint8_t CategoryTableFirst;
 // OBJECT.LST. Runs until Esc.
 void CategoryReportMenu();
 
-// The announcement shown for the category graphs (CP862, visual order).
-std::string_view CategoryGraphAnnouncement();

@@ -1,14 +1,17 @@
 #include "app/categories/category_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "app/summaries/summary_cells.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/format_real.h"
 #include "core/amounts/text_helpers.h"
 #include "core/amounts/today.h"
+#include "core/store/category_sums.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
@@ -16,10 +19,8 @@
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
-#include "screen/file_exists.h"
 #include "screen/io_error.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -152,57 +153,54 @@ std::string CategoryTableRow(int c) {
   return row;
 }
 
-void CountCategoryTotals(int16_t from, int16_t to) {
-  for (int c = 0; c <= kCategoryCount; ++c) {
-    CategoryExpenseTotals[c] = Real48{};
-    CategoryIncomeTotals[c] = Real48{};
-  }
+CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
+  CategoryTotals totals;
   const int now = TodayMonthNumber();
 
-  int failure = 0;
-  IOResult();  // nothing left over from before counts
-  if (FileExists(kCategorySumsFile)) {
-    DosFile sums;
-    Assign(sums, kCategorySumsFile);
-    Reset(sums, kObjectSumRecordSize);
-    if (const int code = IOResult(); code != 0) {
-      failure = code;
-    } else {
-      std::array<uint8_t, kObjectSumRecordSize> bytes{};
-      for (int m = from; m <= to && m < now; ++m) {
-        if (!IsTableMonth(m)) continue;  // no stored sums before the base month
-        const YearMonth ym = CalendarOf(m);
-        const double factor = LinkFactorValue(ym.year, ym.month);
-        Seek(sums, m);
-        ReadRecords(sums, bytes.data(), 1);
-        if (const int code = IOResult(); code != 0) {
-          failure = code;  // this month contributes nothing
-          continue;
-        }
-        const ObjectSumRecord record = DecodeObjectSumRecord(bytes.data());
-        for (int c = 1; c <= kCategoryCount; ++c) {
-          const CategorySum s = SumOfCategory(record, c);
-          AddRevalued(CategoryExpenseTotals[c], factor, s.expense);
-          AddRevalued(CategoryIncomeTotals[c], factor, s.income);
-        }
+  // The stored sums of the past months of the range within the tables.
+  CategorySumsReader sums;
+  OpenCategorySums(sums);
+  const int first = std::max<int>(from, 0);
+  const int last = std::min<int>({to, now - 1, kLastMonthNumber});
+  if (sums.open && first <= last) {
+    std::vector<ObjectSumRecord> records;
+    ReadCategorySums(sums, first, last - first + 1, records);
+    for (int m = first; m <= last; ++m) {
+      const YearMonth ym = CalendarOf(m);
+      const double factor = LinkFactorValue(ym.year, ym.month);
+      const ObjectSumRecord& record = records[static_cast<size_t>(m - first)];
+      for (int c = 1; c <= kCategoryCount; ++c) {
+        const CategorySum s = SumOfCategory(record, c);
+        AddRevalued(totals.expense[c], factor, s.expense);
+        AddRevalued(totals.income[c], factor, s.income);
       }
-      Close(sums);
-      if (const int code = IOResult(); code != 0) failure = code;
     }
   }
+  if (const int failure = CloseCategorySums(sums); failure != 0) totals.sumsResult = failure;
 
   if (to == now) {
     Real48 expense, income;
-    CurrentMonthSums(TodayYear(), TodayMonth(), expense, income);
+    totals.countResult = CountMonthSumsQuiet(TodayYear(), TodayMonth(), expense, income);
+    // 1 for today's month unless a link target other than today is set.
+    const double factor = LinkFactorValue(TodayYear(), TodayMonth());
     const ObjectSumRecord& current = CategorySumsNow();
     for (int c = 1; c <= kCategoryCount; ++c) {
       const CategorySum s = SumOfCategory(current, c);
-      AddRevalued(CategoryExpenseTotals[c], 1.0, s.expense);
-      AddRevalued(CategoryIncomeTotals[c], 1.0, s.income);
+      AddRevalued(totals.expense[c], factor, s.expense);
+      AddRevalued(totals.income[c], factor, s.income);
     }
   }
+  return totals;
+}
 
-  if (failure != 0) ReportIOError(failure, 10, 10, 1);
+void CountCategoryTotals(int16_t from, int16_t to) {
+  const CategoryTotals totals = CountCategoryTotalsQuiet(from, to);
+  for (int c = 0; c <= kCategoryCount; ++c) {
+    CategoryExpenseTotals[c] = totals.expense[c];
+    CategoryIncomeTotals[c] = totals.income[c];
+  }
+  ReportIOError(totals.countResult, 10, 10, 1);
+  if (totals.sumsResult != 0) ReportIOError(totals.sumsResult, 10, 10, 1);
 }
 
 void CategoryTable(int16_t from, int16_t to) {
@@ -255,7 +253,7 @@ void PrintCategoryTable() {
   if (!PrintBegin(job, {std::string_view(heading)}, 4)) return;
   for (int c = 1; c <= kCategoryCount; ++c) {
     if (!IsZero(CategoryExpenseTotals[c]) || !IsZero(CategoryIncomeTotals[c])) {
-      if (!PrintLine(job, CategoryTableRow(c))) break;
+      if (!PrintLine(job, PrintableText(CategoryTableRow(c)))) break;
     } else if (PrintStopRequested()) {
       // Stopped between two printed rows: the sheet has been ejected.
       job.active = false;

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/categories/category_list.h"
 #include "app/categories/transaction_printout.h"
+#include "app/transactions/transaction_row.h"
+#include "core/store/category_index.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
+#include "core/store/transactions.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
@@ -46,51 +51,18 @@ constexpr int kListLines = 20;
 
 bool IsCategory(uint8_t category) { return category >= 1 && category <= kCategoryCount; }
 
-// OBJTINDEX.DAT, open for one scan. Positions are kept in 32 bits, so every
-// entry of the file is reached and no position ever wraps.
-struct CategoryIndexFile {
-  DosFile file;
-  bool open = false;
-  int32_t entries = 0;
-  int failure = 0;  // the I/O result of the last failed step
+// One scan over OBJTINDEX.DAT, a block of category bytes at a time.
+struct CategoryScan {
+  CategoryIndexReader index;
   std::array<uint8_t, kScanBlock> block{};
 };
 
-void NoteFailure(CategoryIndexFile& f) {
-  if (const int code = IOResult(); code != 0) f.failure = code;
-}
-
-void OpenCategoryIndex(CategoryIndexFile& f) {
-  IOResult();  // nothing left over from before counts
-  Assign(f.file, kCategoryIndexFile);
-  Reset(f.file, kCategoryByteSize);
-  NoteFailure(f);
-  if (f.failure != 0) return;
-  f.open = true;
-  f.entries = std::max<int32_t>(FileSize(f.file), 0);
-  NoteFailure(f);
-}
-
-// Reads entries first..last into the block; entries that cannot be read
-// hold category 0 and so never count as transactions.
-void ReadScanBlock(CategoryIndexFile& f, int32_t first, int32_t last) {
+// Reads the categories of positions first..last into the block.
+void ReadScanBlock(CategoryScan& f, int32_t first, int32_t last) {
   f.block.fill(0);
   const int32_t count = last - first + 1;
-  if (!f.open || count <= 0 || count > kScanBlock) return;
-  Seek(f.file, first);
-  uint16_t done = 0;
-  BlockRead(f.file, f.block.data(), static_cast<uint16_t>(count), &done);
-  NoteFailure(f);
-  if (done < count) std::fill(f.block.begin() + done, f.block.begin() + count, 0);
-}
-
-void CloseCategoryIndex(CategoryIndexFile& f) {
-  if (f.open) {
-    Close(f.file);
-    NoteFailure(f);
-  }
-  f.open = false;
-  ReportIOError(f.failure, 10, 10, 1);
+  if (count <= 0 || count > kScanBlock) return;
+  ReadCategoryIndex(f.index, first, count, f.block.data());
 }
 
 void SetPageRows(const int32_t* positions, int count) {
@@ -98,9 +70,9 @@ void SetPageRows(const int32_t* positions, int count) {
     CategoryPageRows[row] = row < count ? positions[row] : -1;
 }
 
-void BackwardScan(CategoryIndexFile& f, uint8_t category) {
-  int32_t bound = CategoryScanPosition < 0 ? f.entries : CategoryScanPosition;
-  bound = std::min(bound, f.entries);  // a file that has shrunk since
+void BackwardScan(CategoryScan& f, uint8_t category) {
+  int32_t bound = CategoryScanPosition < 0 ? f.index.entries : CategoryScanPosition;
+  bound = std::min(bound, f.index.entries);  // a file that has shrunk since
   CategoryPageEnd = bound;
 
   std::array<int32_t, kCategoryPageRows> taken{};  // descending
@@ -121,13 +93,13 @@ void BackwardScan(CategoryIndexFile& f, uint8_t category) {
   SetPageRows(taken.data(), count);
 }
 
-void ForwardScan(CategoryIndexFile& f, uint8_t category) {
+void ForwardScan(CategoryScan& f, uint8_t category) {
   CategoryScanPosition = std::max<int32_t>(CategoryPageEnd, 0);
   std::array<int32_t, kCategoryPageRows> taken{};
   int count = 0;
-  for (int32_t first = CategoryScanPosition; first < f.entries && count < kCategoryPageRows;
+  for (int32_t first = CategoryScanPosition; first < f.index.entries && count < kCategoryPageRows;
        first += kScanBlock) {
-    const int32_t last = std::min(first + kScanBlock - 1, f.entries - 1);
+    const int32_t last = std::min(first + kScanBlock - 1, f.index.entries - 1);
     ReadScanBlock(f, first, last);
     for (int32_t p = first; p <= last && count < kCategoryPageRows; ++p)
       if (f.block[p - first] == category) taken[count++] = p;
@@ -152,37 +124,21 @@ std::array<std::string, kListLines> PageLines(uint8_t category, const int32_t* r
   lines[19] = std::string(kLegend);
 
   std::array<const MoveRecord*, kCategoryPageRows> shown{};
-  std::array<MoveRecord, kCategoryPageRows> records{};
-  const bool anyRow = std::any_of(rows, rows + kCategoryPageRows, [](int32_t p) { return p >= 0; });
-  if (anyRow) {
-    int failure = 0;
-    IOResult();
-    DosFile moves;
-    Assign(moves, kMoveFile);
-    Reset(moves, kMoveRecordSize);
-    if (const int code = IOResult(); code != 0) {
-      failure = code;
-    } else {
-      const int32_t size = FileSize(moves);
-      if (const int code = IOResult(); code != 0) failure = code;
-      std::array<uint8_t, kMoveRecordSize> bytes{};
-      for (int row = 0; row < kCategoryPageRows; ++row) {
-        const int32_t p = rows[row];
-        if (p < 0 || p >= size) continue;
-        Seek(moves, p);
-        ReadRecords(moves, bytes.data(), 1);
-        if (const int code = IOResult(); code != 0) {
-          failure = code;
-          continue;
-        }
-        records[row] = DecodeMoveRecord(bytes.data());
-        if (records[row].category == category) shown[row] = &records[row];
-      }
-      Close(moves);
-      if (const int code = IOResult(); code != 0) failure = code;
-    }
-    ReportIOError(failure, 10, 10, 1);
+  std::vector<int32_t> positions;
+  std::vector<int> rowOf;
+  for (int row = 0; row < kCategoryPageRows; ++row) {
+    if (rows[row] < 0) continue;
+    positions.push_back(rows[row]);
+    rowOf.push_back(row);
   }
+  std::vector<std::optional<MoveRecord>> records;
+  if (!positions.empty()) {
+    IOResult();
+    ReadTransactionsAt(positions, records);
+    ReportIOError(IOResult(), 10, 10, 1);
+  }
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i] && records[i]->category == category) shown[rowOf[i]] = &*records[i];
   for (int row = 0; row < kCategoryPageRows; ++row) lines[1 + row] = ScreenRow(shown[row]);
   return lines;
 }
@@ -190,17 +146,17 @@ std::array<std::string, kListLines> PageLines(uint8_t category, const int32_t* r
 }  // namespace
 
 void CategoryBackwardPage(uint8_t category) {
-  CategoryIndexFile f;
-  OpenCategoryIndex(f);
+  CategoryScan f;
+  OpenCategoryIndex(f.index);
   BackwardScan(f, category);
-  CloseCategoryIndex(f);
+  ReportIOError(CloseCategoryIndex(f.index), 10, 10, 1);
 }
 
 void CategoryForwardPage(uint8_t category) {
-  CategoryIndexFile f;
-  OpenCategoryIndex(f);
+  CategoryScan f;
+  OpenCategoryIndex(f.index);
   ForwardScan(f, category);
-  CloseCategoryIndex(f);
+  ReportIOError(CloseCategoryIndex(f.index), 10, 10, 1);
 }
 
 void CategoryTransactions() {
@@ -242,7 +198,7 @@ void CategoryTransactions() {
       if (LastKey == kKeyEsc) break;
       if (category == 0) continue;  // nothing to page through or print
       if (LastKey == kKeyAltP) {
-        PrintTransactions(1);
+        PrintTransactions(TransactionPrintout::CategoryTransactions);
       } else if (LastKey == kKeyPgUp) {
         if (CategoryScanPosition > 0) break;
       } else if (LastKey == kKeyPgDn) {

@@ -1,52 +1,15 @@
-// The printed list of transactions, and the transaction row that the
-// transaction screen, the list of one category's transactions and the
-// printout all show a transaction in.
+// The printed list of transactions: one category's or all of them over a
+// range of months, or an empty form to write transactions on.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "core/store/records.h"
+enum class TransactionPrintout : uint8_t {
+  CategoryTransactions = 1,  // the current category's transactions over a range of months
+  AllTransactions = 2,       // every transaction over a range of months
+  EmptyForm = 3,             // the table's lines with nothing in them, to fill in by hand
+};
 
-// 1 = the current category's transactions over a range of months,
-// 2 = all transactions over a range of months, 3 = an empty form.
-void PrintTransactions(uint8_t mode);
-
-// ---- the transaction row ----
-//
-// 76 characters, in stored (left to right) order: "│", income (10), "│",
-// expense (10), "│", "│", category name (11), "│", "│", description (27),
-// "│", "│", date (10). On paper a closing "│" follows (77 characters).
-// On the screen, with the row ending in column 77: income in columns 3..12,
-// expense 14..23, category 26..36, description 39..65, date 68..77.
-inline constexpr int kTransactionRowWidth = 76;
-inline constexpr int kAmountCellWidth = 10;
-
-// The amount a row shows: |amount x LinkFactor of the record's own month|,
-// with two decimals (no sign; the cell tells expense from income), right-
-// aligned in 10 characters. A figure too wide for that drops its decimals;
-// one wider still shows as ten stars.
-std::string TransactionAmountText(const MoveRecord& r);
-
-// The row of a transaction (76 characters): the amount in the expense cell
-// when it is negative, in the income cell otherwise, the other cell blank;
-// the category's name, the description and the date day/month/year
-// (numbers without leading zeros), each right-aligned in its cell.
-std::string TransactionRowText(const MoveRecord& r);
-
-// A row without a transaction: every cell blank, the date "  /  /    ".
-std::string EmptyTransactionRowText();
-
-// The row as printed: TransactionRowText and the closing "│" (77).
-std::string PrintedTransactionRow(const MoveRecord& r);
-
-// The position of the first transaction of month m (0 <= m, a month of the
-// tables): one past the last transaction of the month before, 0 for the base
-// month. The month before can only say "position 0" both when position 0 is
-// its last transaction and when it has none; then the first transaction of
-// MOVE.DAT decides (read, not reported: the caller reports).
-int32_t FirstPositionOfMonth(int m);
-
-// The range dialog's texts (CP862, visual order), for the tests.
-std::string_view PrintRangeTitleText();
+// Asks for the range of months (not for the empty form), waits for the
+// printer and prints, following the print session.
+void PrintTransactions(TransactionPrintout what);

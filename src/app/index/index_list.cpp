@@ -16,6 +16,7 @@
 #include "screen/colours.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/input_number.h"
 #include "screen/last_key.h"
@@ -129,7 +130,7 @@ void IndexListScreen() {
       switch (LastKey) {
         case kKeyPgUp: pageLast -= kPageMonths; break;
         case kKeyPgDn: pageLast += kPageMonths; break;
-        case kKeyAltF1: ShowHelp(6); break;
+        case kKeyAltF1: ShowHelp(kHelpMonthlyIndex); break;
         case kKeyAltP: break;  // the index list has no printout
         case 61: LastMonthIndexEntry(); break;  // F3
         case kKeyEnter:

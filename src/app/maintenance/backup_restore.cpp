@@ -3,19 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "app/categories/category_list.h"
-#include "app/categories/category_report_menu.h"
 #include "app/maintenance/copy_file.h"
 #include "app/maintenance/diskette.h"
-#include "app/summaries/summary_menu.h"
-#include "app/transactions/transaction_screen.h"
+#include "app/maintenance/refresh_books.h"
+#include "app/shell/program_state.h"
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "core/store/journal.h"
-#include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
-#include "platform/dos_results.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/file_exists.h"
@@ -81,14 +78,6 @@ std::string StaleNotRemovedText(std::string_view name) {
   return text;
 }
 
-void RefreshBooks() {
-  if (!RefreshData()) return;
-  CurrentCategory = 0;
-  CategoryTableFirst = 1;
-  SummaryFrom = 0;
-  SummaryTo = static_cast<int16_t>(TodayMonthNumber());
-}
-
 void BackupData() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);
@@ -97,7 +86,7 @@ void BackupData() {
 
   // Without transactions there is nothing to back up: the diskette, which
   // may hold the only copy of them, is left alone.
-  if (ProbeFile(kBackedUpFiles[0]) == kNoSuchFile) {
+  if (ProbeCode(kBackedUpFiles[0]) == kNoSuchFile) {
     EndBooksChange();
     UnlockDrive(drive);
     MessageBox(10, kSingleFrame, 3, 1, kNoMovesToBackUp);
@@ -112,7 +101,7 @@ void BackupData() {
   std::vector<JournalEntry> removals;
   for (std::string_view name : kBackedUpFiles) {
     const std::string target = prefix + std::string(name);
-    if (ProbeFile(name) == kNoSuchFile) {
+    if (ProbeCode(name) == kNoSuchFile) {
       removals.push_back(RemoveEntry(target));
       continue;
     }
@@ -133,7 +122,7 @@ void BackupData() {
   // A diskette name that is no plain file (a link, a folder) is refused
   // before anything on the diskette changes.
   for (const std::string_view name : kBackedUpFiles) {
-    const int there = ProbeFile(prefix + std::string(name));
+    const int there = ProbeCode(prefix + std::string(name));
     if (there != 0 && there != kNoSuchFile) code = there;
   }
   if (code) {
@@ -208,7 +197,7 @@ void RestoreData() {
   std::vector<FileCopy> copies;
   for (std::string_view name : kBackedUpFiles) {
     const std::string source = prefix + std::string(name);
-    if (ProbeFile(source) == kNoSuchFile) continue;
+    if (ProbeFile(source).missing) continue;
     copies.push_back({source, std::string(name)});
   }
   // The restored files and the data derived from them go together: a
@@ -226,9 +215,9 @@ void RestoreData() {
     ReportIOError(IOResult(), 10, 10, 1);
     return;
   }
-  // The transaction screen's page and half-typed entry belonged to the
-  // replaced transactions.
-  ResetTransactionScreenState();
+  // Every screen's place in the data, also the transaction screen's page
+  // and half-typed entry, belonged to the replaced books.
+  ResetProgramState(ProgramStateReset::BooksReplaced);
   RefreshBooks();
   EndCriticalWrite();
   EndBooksChange();

@@ -36,10 +36,6 @@ void BackupData();
 // which it is no backup diskette) leaves the file of that name as it is.
 void RestoreData();
 
-// Runs the data refresh and, when it ran, resets what the screens keep
-// about the old data: chosen category, category table page, summary range.
-void RefreshBooks();
-
 // Texts (CP862, visual order), for the tests.
 std::string_view BackupDoneText();
 std::string_view BackupNotDoneText();

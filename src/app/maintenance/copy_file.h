@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/store/store_files.h"  // ProbeFile, RemoveFile, FileSizeInBytes
+#include "core/store/store_files.h"  // ProbeCode, RemoveFile, FileSizeInBytes
 
 // Bytes moved by one read and one write.
 inline constexpr uint16_t kCopyBufferSize = 15360;

@@ -5,6 +5,7 @@
 #include "app/categories/transaction_printout.h"
 #include "app/maintenance/backup_restore.h"
 #include "app/maintenance/diskette.h"
+#include "app/maintenance/refresh_books.h"
 #include "app/maintenance/system_diskette.h"
 #include "core/store/index_linking.h"
 #include "platform/bios_keys.h"
@@ -12,6 +13,7 @@
 #include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/last_key.h"
 #include "screen/line_editor.h"
@@ -30,7 +32,6 @@ constexpr std::string_view kOtherItems[] = {
     " .בשחמל ךיראתה תסנכה ןפוא - F6"_cp, "      קיר תועונת ףד תספדה - F7"_cp,
     "    .תינדי תועונתה םושירל     "_cp,
 };
-constexpr uint16_t kHelpPage = 9;
 
 std::vector<std::string>& Items() {
   static std::vector<std::string> items;
@@ -54,7 +55,7 @@ void RunItem(uint8_t choice) {
     case 4: MakeSystemDiskette(); break;
     case 5: RestoreData(); break;
     case 6: DateEntrySetup(); break;
-    case 7: PrintTransactions(3); break;
+    case 7: PrintTransactions(TransactionPrintout::EmptyForm); break;
     default: break;  // Alt+F1, the second line of item 7, an empty row
   }
 }
@@ -77,7 +78,7 @@ void MaintenanceMenu() {
     uint8_t choice = MenuSelect(2, 2, 8, kItemWidth, 1, kSingleFrame, kTitle, Items(), 2, LastKey);
     Window(1, 1, 80, 25);
     if (LastKey == kKeyAltF1) {
-      ShowHelp(kHelpPage);
+      ShowHelp(kHelpMaintenance);
       choice = 0;
     }
     if (LastKey != kKeyEsc) {

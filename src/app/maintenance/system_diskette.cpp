@@ -7,6 +7,7 @@
 #include "app/maintenance/diskette.h"
 #include "platform/cp862.h"
 #include "core/store/books_lock.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
@@ -71,8 +72,6 @@ const std::array<ObjectName, kDefaultCategoryNameCount>& DefaultCategoryNames() 
   return names;
 }
 
-std::string_view ClockQuestionText() { return kClockQuestion; }
-
 void MakeSystemDiskette() {
   const char drive = DisketteDrive();
   const std::string prefix = DrivePrefix(drive);
@@ -87,8 +86,8 @@ void MakeSystemDiskette() {
   for (std::string_view name : kSystemFiles) CopyFile(name, prefix + std::string(name));
 
   // The diskette's own category names stay when it holds books.
-  const int books = ProbeFile(prefix + std::string(kMoveFileName));
-  if (books != 0) ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
+  if (!ProbeFile(prefix + std::string(kMoveFileName)).present)
+    ReportIOError(WriteDefaultCategoryFile(prefix + std::string(kCategoryFileName)), 10, 10, 1);
   UnlockDrive(drive);
 }
 

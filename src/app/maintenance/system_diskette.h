@@ -29,5 +29,3 @@ void MakeSystemDiskette();
 // once the new one is written whole.
 void DateEntrySetup();
 
-// Texts (CP862, visual order), for the tests.
-std::string_view ClockQuestionText();

@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/last_key.h"
 #include "screen/line_editor.h"
@@ -95,7 +96,7 @@ void MainMenu() {
     uint8_t choice = MenuSelect(25, 4, 10, 30, 1, kSingleFrame, kMenuTitle, items, 2, LastKey);
     Window(1, 1, 80, 25);
     if (LastKey == kKeyAltF1) {
-      ShowHelp(2);
+      ShowHelp(kHelpMainMenu);
       choice = 0;
     }
     if (LastKey != kKeyEsc) {

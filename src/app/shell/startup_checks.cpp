@@ -12,6 +12,7 @@
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
 #include "platform/dos_results.h"
+#include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/file_exists.h"
@@ -47,14 +48,8 @@ void ShowUntilKey(std::string_view text) {
 }  // namespace
 
 bool FileMissing(std::string_view name) {
-  if (FileExists(name)) return false;
   IOResult();
-  uint16_t year = 0;
-  uint8_t month = 0;
-  uint8_t day = 0;
-  const bool stamped = GetFileStamp(name, year, month, day);
-  const int code = IOResult();
-  return !stamped && code == kNoSuchFile;
+  return ProbeFile(name).missing;
 }
 
 bool TodayFitsMonthTable() {

@@ -10,6 +10,7 @@
 #include "platform/cp862.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/input_number.h"
 #include "screen/last_key.h"
@@ -38,7 +39,7 @@ void UpdateBalance() {
   Real48 balance = InputNumber(32, 13, 12, kSingleFrame, kPrompt, LastKey);
   while (LastKey == kKeyAltF1) {
     ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
-    ShowHelp(8);
+    ShowHelp(kHelpBalanceUpdate);
     balance = InputNumber(32, 13, 12, kSingleFrame, kPrompt, LastKey);
   }
   ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);

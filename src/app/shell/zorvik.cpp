@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "app/categories/category_list.h"
-#include "app/categories/category_report_menu.h"
 #include "app/shell/introduction.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/program_state.h"
 #include "app/shell/startup_checks.h"
 #include "app/shell/startup_reminders.h"
-#include "app/summaries/summary_menu.h"
-#include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
@@ -49,14 +46,8 @@ int RunLocked() {
   // The screen kit starts with no window saved; the data files are known
   // by their fixed names in the books directory.
   ResetWindowStack();
-  LastKey = ' ';
-  SetIndexLinked(true);
-
-  ClearCategoryNames();
+  ClearStoreTables();
   ReadToday();
-  ResetTransactionScreenState();
-  CurrentCategory = 0;
-  CategoryTableFirst = 1;
 
   // A change cut short by a crash is completed, and files that a creation
   // cut short left empty are made afresh, before anything is read.
@@ -71,8 +62,9 @@ int RunLocked() {
 
   LoadCategoryNames();
   LoadIndexFile();
-  SummaryFrom = 0;
-  SummaryTo = static_cast<int16_t>(TodayMonthNumber());
+  // The screens start afresh; the summary range runs from the base month
+  // just loaded to today's month.
+  ResetProgramState(ProgramStateReset::StartUp);
   CatchUpAndRepairMonthSums();
   ShowStartupRepairs();
   const int32_t transactionCount = CountTransactions();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
@@ -11,6 +12,7 @@
 #include "core/amounts/calendar.h"
 #include "core/amounts/text_helpers.h"
 #include "core/store/index_linking.h"
+#include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
@@ -56,7 +58,7 @@ void PrintWholeMonthTable(uint8_t category) { PrintMonthTable(SummaryFrom, Summa
 
 }  // namespace
 
-MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsFile& sums) {
+MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsReader& sums) {
   MonthFigures figures;
   if (!IsTableMonth(m)) return figures;
   const YearMonth ym = SummaryCalendarMonth(m);
@@ -65,14 +67,28 @@ MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsFile& sums) 
     figures.expense = RealMul(ToDouble(ExpenseByMonth(m)), f);
     figures.income = RealMul(ToDouble(IncomeByMonth(m)), f);
   } else if (m < TodayMonthNumber()) {
-    double expense = 0.0;
-    double income = 0.0;
-    if (ReadCategorySums(sums, m, category, expense, income)) {
-      figures.expense = RealMul(expense, f);
-      figures.income = RealMul(income, f);
-    }
+    const CategorySum month = SumOfCategory(CategorySumsOfMonth(sums, m), category);
+    figures.expense = RealMul(ToDouble(month.expense), f);
+    figures.income = RealMul(ToDouble(month.income), f);
   }
   figures.indexChange = ToDouble(IndexByMonth(m));
+  return figures;
+}
+
+MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult) {
+  const YearMonth ym = SummaryCalendarMonth(m);
+  Real48 expense;
+  Real48 income;
+  ioResult = CountMonthSumsQuiet(ym.year, ym.month, expense, income);
+  if (category != 0) {
+    const CategorySum sums = SumOfCategory(CategorySumsNow(), category);
+    expense = sums.expense;
+    income = sums.income;
+  }
+  const double f = LinkFactorValue(ym.year, ym.month);
+  MonthFigures figures;
+  figures.expense = RealMul(ToDouble(expense), f);
+  figures.income = RealMul(ToDouble(income), f);
   return figures;
 }
 
@@ -117,7 +133,7 @@ std::string MonthTableTitle(uint8_t category) {
   return title;
 }
 
-int BuildMonthTablePage(int first, uint8_t category, CategorySumsFile& sums) {
+int BuildMonthTablePage(int first, uint8_t category, CategorySumsReader& sums) {
   SetTablePageFrame(FilledTo76("   " + std::string(kTopLine)), FilledTo76("   " + std::string(kBottomLine)));
   int p = std::clamp(first, 0, kLastMonthNumber + 1);
   for (int line = 2; line < 2 + kTablePageRows && p <= kLastMonthNumber; ++line, ++p)
@@ -135,7 +151,7 @@ void PrintMonthTable(int16_t from, int16_t to, uint8_t category) {
   const std::array<std::string_view, 1> title = {titleLine};
   PrintJob job;
   if (!PrintBegin(job, std::span<const std::string_view>(title), 6)) return;
-  CategorySumsFile sums;
+  CategorySumsReader sums;
   if (category != 0) OpenCategorySums(sums);
   const int first = std::max<int>(from, 0);
   const int last = std::min<int>(to, kLastMonthNumber);

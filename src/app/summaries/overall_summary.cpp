@@ -1,25 +1,24 @@
 #include "app/summaries/overall_summary.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
+#include <vector>
 
-#include "app/summaries/category_sums_file.h"
+#include "app/summaries/month_table.h"
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/text_helpers.h"
 #include "core/amounts/today.h"
+#include "core/store/balance.h"
+#include "core/store/category_sums.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/files.h"
 #include "screen/colours.h"
-#include "screen/file_exists.h"
 #include "screen/io_error.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
@@ -131,33 +130,33 @@ SummaryFigures CountSummary(int from, int to, uint8_t category) {
                RealMul(ToDouble(IncomeByMonth(i)), f));
     }
     if (to == cur) {
-      Real48 expense;
-      Real48 income;
-      CurrentMonthSums(toYm.year, toYm.month, expense, income);
-      s.monthExpense = ToDouble(expense);
-      s.monthIncome = ToDouble(income);
+      int ioResult = 0;
+      const MonthFigures now = CountedMonthFigures(to, 0, ioResult);
+      ReportIOError(ioResult, 10, 10, 1);
+      s.monthExpense = now.expense;
+      s.monthIncome = now.income;
     }
   } else {
-    CategorySumsFile sums;
+    CategorySumsReader sums;
     OpenCategorySums(sums);
-    if (sums.open) {
-      for (int i = first; i <= last && i < cur; ++i) {
+    const int end = std::min(last, cur - 1);
+    if (sums.open && first <= end) {
+      std::vector<ObjectSumRecord> records;
+      ReadCategorySums(sums, first, end - first + 1, records);
+      for (int i = first; i <= end; ++i) {
         const YearMonth ym = SummaryCalendarMonth(i);
         const double f = LinkFactorValue(ym.year, ym.month);
-        double expense = 0.0;
-        double income = 0.0;
-        ReadCategorySums(sums, i, category, expense, income);
-        addMonth(ym.year, RealMul(expense, f), RealMul(income, f));
+        const CategorySum month = SumOfCategory(records[static_cast<size_t>(i - first)], category);
+        addMonth(ym.year, RealMul(ToDouble(month.expense), f), RealMul(ToDouble(month.income), f));
       }
     }
     ReportIOError(CloseCategorySums(sums), 10, 10, 1);
     if (to == cur) {
-      Real48 expense;
-      Real48 income;
-      CurrentMonthSums(toYm.year, toYm.month, expense, income);
-      const CategorySum now = SumOfCategory(CategorySumsNow(), category);
-      s.monthExpense = ToDouble(now.expense);
-      s.monthIncome = ToDouble(now.income);
+      int ioResult = 0;
+      const MonthFigures now = CountedMonthFigures(to, category, ioResult);
+      ReportIOError(ioResult, 10, 10, 1);
+      s.monthExpense = now.expense;
+      s.monthIncome = now.income;
     }
   }
   if (to == cur) {
@@ -203,25 +202,13 @@ std::string SummaryTitle(int from, int to, uint8_t category) {
 }
 
 std::string AccountBalanceCell() {
-  if (!FileExists(kBalanceFile)) return std::string(kBalanceNotEntered);
-  std::array<uint8_t, kRemainderRecordSize> bytes{};
-  DosFile f;
-  Assign(f, kBalanceFile);
-  Reset(f, kRemainderRecordSize);
-  int code = IOResult();
-  bool read = false;
-  if (f.fd >= 0) {
-    ReadRecords(f, bytes.data(), 1);
-    const int readCode = IOResult();
-    if (readCode != 0) code = readCode;
-    read = readCode == 0;
-    Close(f);
-    const int closeCode = IOResult();
-    if (closeCode != 0) code = closeCode;
+  RemainderRecord balance;
+  switch (ReadBalance(balance)) {
+    case BalanceRead::NotEntered: return std::string(kBalanceNotEntered);
+    case BalanceRead::Unreadable: return std::string(10, ' ');
+    case BalanceRead::Read: break;
   }
-  ReportIOError(code, 10, 10, 1);
-  if (!read) return std::string(10, ' ');
-  return AmountCell(ToDouble(DecodeRemainderRecord(bytes.data()).balance));
+  return AmountCell(ToDouble(balance.balance));
 }
 
 void BuildSummaryLines(const SummaryFigures& s, const std::string& balanceCell) {

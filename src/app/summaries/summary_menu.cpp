@@ -12,6 +12,7 @@
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -31,7 +32,6 @@ const std::array<std::string, 4> kMenuItems = {
     std::string("        .האיצי - ESC"_cp),
 };
 
-constexpr uint16_t kSummaryHelpPage = 4;
 
 void CloseWindow() { ManageWindow(kCloseWindow, 0, 1, 1, 80, 25); }
 
@@ -47,7 +47,7 @@ void SummaryMenu(uint8_t category) {
     uint8_t choice = MenuSelect(55, 3, 4, 20, 1, kSingleFrame, kMenuTitle, kMenuItems, 2, key);
     Window(1, 1, 80, 25);
     if (key == kKeyAltF1) {
-      ShowHelp(kSummaryHelpPage);
+      ShowHelp(kHelpSummaryMenu);
       choice = 0;
     }
     if (key == kKeyAltP) {

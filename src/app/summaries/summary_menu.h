@@ -10,7 +10,7 @@ extern int16_t SummaryFrom;
 extern int16_t SummaryTo;
 
 // The whole history: SummaryFrom := 0 (the base month), SummaryTo := today's
-// month number. Start-up and the data refresh call it.
+// month number (kept within the month tables). Part of ResetProgramState.
 void ResetSummaryRange();
 
 // Whether from..to can be a summary range: from not after to, both within

@@ -43,7 +43,7 @@ void SetTablePageFrame(std::string_view topLine, std::string_view bottomLine) {
 }
 
 void PageThroughTable(const PagedTable& table, int first, uint8_t category) {
-  CategorySumsFile sums;
+  CategorySumsReader sums;
   if (category != 0) OpenCategorySums(sums);
   int next = first;
   bool shown = false;

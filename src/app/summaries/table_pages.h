@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/summaries/category_sums_file.h"
+#include "core/store/category_sums.h"
 
 // Table rows on one page (report lines 2..17).
 inline constexpr int kTablePageRows = 16;
@@ -22,7 +22,7 @@ struct PagedTable {
   uint8_t titleMark = 0;  // index into MarkForegrounds for the title
   // Fills the page's rows from entry `first` on; returns the entry after
   // the page's last row.
-  int (*buildPage)(int first, uint8_t category, CategorySumsFile& sums) = nullptr;
+  int (*buildPage)(int first, uint8_t category, CategorySumsReader& sums) = nullptr;
   int lastEntry = 0;  // PgDn turns the page while the next entry is not past it
   void (*print)(uint8_t category) = nullptr;  // Alt+P
 };

@@ -1,6 +1,7 @@
 #include "app/summaries/year_table.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_cells.h"
@@ -44,23 +45,32 @@ void PrintYearTableScreen(uint8_t /*category*/) {
 
 }  // namespace
 
-MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsFile& sums) {
+MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsReader& sums,
+                              const MonthFigures* todayMonth) {
   MonthFigures figures;
   const int cur = TodayMonthNumber();
+  // The stored sums of the year's past months within the tables, read as
+  // one run.
+  const int january = MonthNumberOf(year, 1);
+  const int first = std::max(january, 0);
+  const int last = std::min({january + 11, cur - 1, kLastMonthNumber});
+  std::vector<ObjectSumRecord> stored;
+  if (category != 0 && sums.open && first <= last) ReadCategorySums(sums, first, last - first + 1, stored);
   for (int month = 1; month <= 12; ++month) {
     const int n = MonthNumberOf(year, month);
     if (!IsTableMonth(n)) continue;
     const double f = LinkFactorValue(year, month);
-    if (category == 0) {
+    if (todayMonth != nullptr && n == cur) {
+      figures.expense = RealAdd(figures.expense, todayMonth->expense);
+      figures.income = RealAdd(figures.income, todayMonth->income);
+    } else if (category == 0) {
       figures.expense = RealAdd(figures.expense, RealMul(ToDouble(ExpenseByMonth(n)), f));
       figures.income = RealAdd(figures.income, RealMul(ToDouble(IncomeByMonth(n)), f));
     } else {
       if (n >= cur || !sums.open) continue;
-      double expense = 0.0;
-      double income = 0.0;
-      ReadCategorySums(sums, n, category, expense, income);
-      figures.expense = RealAdd(figures.expense, RealMul(expense, f));
-      figures.income = RealAdd(figures.income, RealMul(income, f));
+      const CategorySum sum = SumOfCategory(stored[static_cast<size_t>(n - first)], category);
+      figures.expense = RealAdd(figures.expense, RealMul(ToDouble(sum.expense), f));
+      figures.income = RealAdd(figures.income, RealMul(ToDouble(sum.income), f));
     }
     figures.indexChange = RealAdd(figures.indexChange, ToDouble(IndexByMonth(n)));
   }
@@ -97,7 +107,7 @@ int YearTableFloor() { return SummaryCalendarMonth(0).year; }
 
 int YearTableCeiling() { return SummaryCalendarMonth(kLastMonthNumber).year; }
 
-int BuildYearTablePage(int first, uint8_t category, CategorySumsFile& sums) {
+int BuildYearTablePage(int first, uint8_t category, CategorySumsReader& sums) {
   SetTablePageFrame(kTopLine, kBottomLine);
   int y = std::max(first, YearTableFloor());
   for (int line = 2; line < 2 + kTablePageRows; ++line, ++y)

@@ -6,14 +6,19 @@
 #include <cstdint>
 #include <string>
 
-#include "app/summaries/category_sums_file.h"
+#include "core/store/category_sums.h"
 #include "app/summaries/month_table.h"
 
 // Year y's figures: the sums of its months that lie within the month tables
 // (from the base month to month 240), each revalued by its LinkFactor, and
 // the plain sum of their index changes. For one category only the months
 // before today's month count, and only when `sums` is open.
-MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsFile& sums);
+//
+// With `todayMonth` given, today's month contributes those figures (counted
+// afresh, as the overall summary counts it) instead of what the tables hold
+// for it, for all categories and for one alike.
+MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsReader& sums,
+                              const MonthFigures* todayMonth = nullptr);
 
 // The screen row of a year (70 characters).
 std::string YearTableRow(int year, const MonthFigures& figures);
@@ -26,7 +31,7 @@ int YearTableCeiling();
 
 // Fills ReportLines with the 16 years from `first` on (first taken as the
 // floor when below it) and returns the year after the last row.
-int BuildYearTablePage(int first, uint8_t category, CategorySumsFile& sums);
+int BuildYearTablePage(int first, uint8_t category, CategorySumsReader& sums);
 
 // Runs the table until Esc, the first page starting at firstYear. PgUp and
 // PgDn page by 16 years (PgDn only while the page after holds a year of the

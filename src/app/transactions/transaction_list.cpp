@@ -1,17 +1,16 @@
 #include "app/transactions/transaction_list.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
-#include "app/categories/transaction_printout.h"
+#include "app/transactions/transaction_row.h"
 #include "app/transactions/transaction_state.h"
 #include "core/amounts/calendar.h"
 #include "core/amounts/text_helpers.h"
 #include "core/amounts/today.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
-#include "core/store/store_files.h"
+#include "core/store/transactions.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
@@ -55,37 +54,7 @@ std::string BlankListRow() {
   return row;
 }
 
-// Opens MOVE.DAT (created empty when missing) and reads up to 16 records
-// from the clamped top. Leaves the I/O result pending.
-int32_t ReadListPage(int32_t& top, std::vector<MoveRecord>& rows) {
-  rows.clear();
-  DosFile f;
-  Assign(f, kMoveFile);
-  if (DataFileExists(kMoveFile)) Reset(f, kMoveRecordSize);
-  else Rewrite(f, kMoveRecordSize);
-  if (f.fd < 0) {
-    top = 0;
-    return 0;
-  }
-  const int32_t n = std::max<int32_t>(FileSize(f), 0);
-  top = std::max<int32_t>(std::min(top, n - kListRows), 0);
-  const int32_t want = std::min(kListRows, n - top);
-  if (want > 0) {
-    std::array<uint8_t, kListRows * kMoveRecordSize> bytes{};
-    uint16_t done = 0;
-    Seek(f, top);
-    BlockRead(f, bytes.data(), static_cast<uint16_t>(want), &done);
-    for (int i = 0; i < done && i < want; ++i) rows.push_back(DecodeMoveRecord(bytes.data() + i * kMoveRecordSize));
-  }
-  Close(f);
-  return n;
-}
-
-}  // namespace
-
-std::string_view TransactionListTitle() { return kTitle; }
-std::string_view TransactionListHeader() { return kHeader; }
-
+// Legend line 1 or 2.
 std::string TransactionListLegend(int line) {
   if (line == 2) return std::string(kLegend2);
   std::string legend(kLegend1Start);
@@ -94,11 +63,13 @@ std::string TransactionListLegend(int line) {
   return legend;
 }
 
+}  // namespace
+
 void TransactionList(int32_t top) {
   TransactionScreenState& s = TransactionState;
   IOResult();
   std::vector<MoveRecord> records;
-  const int32_t n = ReadListPage(top, records);
+  const int32_t n = ReadTransactionPage(top, kListRows, records);
   const int ioResult = IOResult();
   s.ListTop = top;
   s.ListCount = n;

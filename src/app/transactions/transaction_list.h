@@ -18,7 +18,3 @@ void TransactionList(int32_t top);
 // calendar month are asked again.
 int32_t AskListStartMonth();
 
-// The fixed texts of the list's window (CP862, visual order).
-std::string_view TransactionListTitle();
-std::string_view TransactionListHeader();
-std::string TransactionListLegend(int line);  // 1 or 2

@@ -1,6 +1,7 @@
 #include "app/transactions/transaction_row_edit.h"
 
 #include <string>
+#include <vector>
 
 #include "app/categories/category_list.h"
 #include "app/transactions/transaction_state.h"
@@ -50,23 +51,13 @@ Real48 ExpenseOf(Real48 v) {
 bool ReadChangedTransaction() {
   TransactionScreenState& s = TransactionState;
   IOResult();
-  DosFile f;
-  Assign(f, kMoveFile);
-  Reset(f, kMoveRecordSize);
-  MoveBytes bytes{};
-  bool read = false;
-  if (f.fd >= 0) {
-    Seek(f, s.ChangePosition);
-    uint16_t done = 0;
-    BlockRead(f, bytes.data(), 1, &done);
-    read = done == 1;
-    Close(f);
-  }
+  std::vector<MoveRecord> read;
+  ReadTransactions(s.ChangePosition, 1, read);
   int code = IOResult();
-  if (!read && code == 0) code = kReadError;  // the transaction is no longer there
+  if (read.empty() && code == 0) code = kReadError;  // the transaction is no longer there
   ReportIOError(code, 10, 10, 1);
-  if (read) s.EditRecord = DecodeMoveRecord(bytes.data());
-  return read;
+  if (!read.empty()) s.EditRecord = read[0];
+  return !read.empty();
 }
 
 uint8_t EditDescription(int row) {

@@ -10,6 +10,7 @@
 #include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
+#include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
@@ -17,8 +18,6 @@
 #include "screen/window_stack.h"
 
 namespace {
-
-constexpr uint16_t kHelpPage = 3;
 
 // The cursor bar covers the amount, category and description cells.
 constexpr int kBarLeft = 3;
@@ -129,10 +128,10 @@ void ActOn(uint8_t key) {
       TransactionList(AskListStartMonth());
       break;
     case kKeyAltP:
-      PrintTransactions(2);
+      PrintTransactions(TransactionPrintout::AllTransactions);
       break;
     case kKeyAltF1:
-      ShowHelp(kHelpPage);
+      ShowHelp(kHelpTransactions);
       break;
     case kKeyEnter:
       if (s.ReadyToSave) {

@@ -1,11 +1,16 @@
 #include "core/amounts/calendar.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
 
 // Days before the first of each month in a common year.
-constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 12> kDaysBeforeMonth = [] {
+  std::array<int, 12> days{};
+  for (int month = 2; month <= 12; ++month) days[month - 1] = days[month - 2] + DaysInMonth(month - 1, 1);
+  return days;
+}();
 
 int64_t ClampToInt32(int64_t n) {
   return n < INT32_MIN ? INT32_MIN : (n > INT32_MAX ? INT32_MAX : n);
@@ -48,15 +53,6 @@ int ExpandYear(int yy) {
   if (yy >= 0 && yy <= 50) return 2000 + yy;
   if (yy >= 51 && yy <= 99) return 1900 + yy;
   return yy;
-}
-
-bool IsLeapYear(int year) { return year % 4 == 0; }
-
-int DaysInMonth(int month, int year) {
-  if (month < 1 || month > 12) return 0;
-  if (month == 2) return IsLeapYear(year) ? 29 : 28;
-  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-  return 31;
 }
 
 int32_t DaysBetween(int d1, int m1, int y1, int d2, int m2, int y2) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/calendar_rule.h"  // IsLeapYear, DaysInMonth
+
 // A calendar month.
 struct YearMonth {
   int year = 0;   // four digits
@@ -38,12 +40,6 @@ YearMonth MonthOfNumber(int monthNumber, YearMonth base);
 // A two-digit year typed into a month or date field: 0..50 gives 2000 + yy,
 // 51..99 gives 1900 + yy. Any other value comes back unchanged.
 int ExpandYear(int yy);
-
-// Leap year: divisible by 4 (no exception for centuries).
-bool IsLeapYear(int year);
-
-// Days of a month (1..12) in a year; 0 for a month outside 1..12.
-int DaysInMonth(int month, int year);
 
 // Days from the earlier to the later of two dates, the first not counted and
 // the second counted; the order of the arguments does not matter and equal

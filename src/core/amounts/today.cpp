@@ -17,13 +17,9 @@ void EnsureDate() {
 
 void ReadToday() {
   const DosDate date = GetDate();
-  SetToday(date.year, date.month, date.day);
-}
-
-void SetToday(uint16_t year, uint8_t month, uint8_t day) {
-  todayYear = year;
-  todayMonth = month;
-  todayDay = day;
+  todayYear = date.year;
+  todayMonth = date.month;
+  todayDay = date.day;
   dateKnown = true;
 }
 

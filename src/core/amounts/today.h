@@ -9,11 +9,9 @@
 // TodayDay.
 void ReadToday();
 
-// Sets today's date without asking the clock (tests, tools).
-void SetToday(uint16_t year, uint8_t month, uint8_t day);
-
-// The date last read. Before the first ReadToday or SetToday, the first call
-// reads the system date.
+// The date last read. Before the first ReadToday, the first call reads the
+// system date. The date itself has one home, the clock: tests and tools set
+// it there (SetDateOverride) and the program reads it.
 uint16_t TodayYear();   // four digits
 uint8_t TodayMonth();   // 1..12
 uint8_t TodayDay();     // 1..31

@@ -43,22 +43,26 @@ bool BalanceEntry(Change change, JournalEntry& entry) {
 
 }  // namespace
 
-bool ReadBalance(RemainderRecord& balance) {
+BalanceRead ReadBalance(RemainderRecord& balance) {
   BeginStoreOperation();
   if (!DataFileExists(kBalanceFile)) {
     LeaveStoreOperation();
-    return false;
+    return BalanceRead::NotEntered;
   }
   std::array<uint8_t, kRemainderRecordSize> bytes{};
-  EncodeRemainderRecord(balance, bytes.data());
   DosFile f;
   Assign(f, kBalanceFile);
   Reset(f, kRemainderRecordSize);
-  if (f.fd >= 0) ReadRecords(f, bytes.data(), 1);
+  uint16_t done = 0;
+  if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
+  if (done != 1 && f.fd >= 0) {
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : 100);
+  }
   CloseFile(f);
-  balance = DecodeRemainderRecord(bytes.data());
+  if (done == 1) balance = DecodeRemainderRecord(bytes.data());
   EndStoreOperation();
-  return true;
+  return done == 1 ? BalanceRead::Read : BalanceRead::Unreadable;
 }
 
 void WriteBalance(const RemainderRecord& balance) {
@@ -87,6 +91,16 @@ bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmo
         const double n = ToDouble(newAmount);
         const double delta = (IncomePart(n) - IncomePart(o)) + (ExpensePart(o) - ExpensePart(n));
         r.balance = ToReal48(ToDouble(r.balance) + delta);
+        return true;
+      },
+      entry);
+}
+
+bool NewTransactionsBalance(const Real48* amounts, size_t count, JournalEntry& entry) {
+  if (count == 0) return false;
+  return BalanceEntry(
+      [&](RemainderRecord& r) {
+        for (size_t i = 0; i < count; ++i) r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amounts[i]));
         return true;
       },
       entry);

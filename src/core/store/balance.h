@@ -3,15 +3,21 @@
 // entered (transactions from that position on have been added to it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/store/journal.h"
 #include "core/store/records.h"
 
-// Reads record 0 of REMAINDER.DAT into `balance`. Returns false when the
-// file does not exist (nothing entered yet; `balance` is left alone).
-// A failed read leaves `balance` as it was. Reports its I/O result.
-bool ReadBalance(RemainderRecord& balance);
+enum class BalanceRead : uint8_t {
+  NotEntered,  // REMAINDER.DAT does not exist: no balance entered yet
+  Read,        // `balance` holds record 0
+  Unreadable,  // the file is there but record 0 could not be read (reported)
+};
+
+// Reads record 0 of REMAINDER.DAT into `balance`; anything but Read leaves
+// `balance` as it was. Reports its I/O result.
+BalanceRead ReadBalance(RemainderRecord& balance);
 
 // Writes the balance as record 0 of REMAINDER.DAT, creating the file when
 // it does not exist. Reports its I/O result.
@@ -29,3 +35,6 @@ bool NewTransactionBalance(Real48 amount, JournalEntry& entry);
 // entered (recordCount <= position), moves the balance by the change from
 // oldAmount to newAmount.
 bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry);
+// Moves the balance by newly appended amounts, one after the other as
+// SaveTransaction would.
+bool NewTransactionsBalance(const Real48* amounts, size_t count, JournalEntry& entry);

@@ -9,6 +9,7 @@
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/frame.h"
@@ -107,7 +108,7 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
     const int code = IOResult();
     SetIOResult(code != 0 ? code : pending);
     writable = done == 1 || (code == 0 && RecordsIn(f) <= m);
-    if (done != 1 && code == 0) SetIOResult(100);  // read past the end
+    if (done != 1 && code == 0) SetIOResult(kReadError);  // read past the end
   }
   IndexRecord r = DecodeIndexRecord(bytes.data());
   r.indexChange = value;

@@ -1,6 +1,7 @@
 #include "core/store/index_linking.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/amounts/calendar.h"
 #include "core/amounts/today.h"
@@ -14,27 +15,79 @@ constexpr std::string_view kNotLinkedLabel = "דדמ דומצ אל "_cp;
 
 uint8_t indexLinked = 1;
 
-// The remembered cumulative change, with the month it belongs to and the
-// today's month it was counted up to.
-struct RememberedChange {
+// The remembered cumulative changes: entry m holds month m's change up to
+// today's month, for every month of the table, counted in one pass, with
+// the today's month and base month they were counted for.
+struct RememberedChanges {
   bool valid = false;
-  int year = 0;
-  int month = 0;
   int todayYear = 0;
   int todayMonth = 0;
-  Real48 change;
+  YearMonth base;
+  int last = -1;  // the last month with a change (the month before today's)
+  std::array<Real48, kMonthCount> change;
 };
-RememberedChange remembered;
+RememberedChanges remembered;
 
 // Cumulative change in percent from the start of month m to the start of
 // today's month: 1 + c / 100 is the product of (1 + IndexByMonth(i) / 100)
 // over the months i from m up to the month before today's, within the table.
-double CumulativeChange(int m) {
-  const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
-  const int first = std::max(m, 0);
+// One pass from the month before today's back to month 0: each month's
+// change is the next month's compounded with its own, exactly the steps
+// (and roundings) of a walk from today back to that month.
+void CountChanges(int todayYear, int todayMonth) {
+  remembered.last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
   double c = 0.0;
-  for (int i = last; i >= first; --i) c = c + (100.0 + c) * ToDouble(IndexByMonth(i)) / 100.0;
-  return c;
+  for (int i = remembered.last; i >= 0; --i) {
+    c = c + (100.0 + c) * ToDouble(IndexByMonth(i)) / 100.0;
+    remembered.change[i] = ToReal48(c);
+  }
+  remembered.todayYear = todayYear;
+  remembered.todayMonth = todayMonth;
+  remembered.base = BaseMonth();
+  remembered.valid = true;
+}
+
+// The month amounts are revalued to, when a tool set one.
+struct LinkTarget {
+  bool set = false;
+  int year = 0;
+  int month = 0;
+};
+LinkTarget linkTarget;
+
+// The remembered change towards the link target, for the one month last
+// asked (a tool's charts ask month by month).
+struct RememberedTargetChange {
+  bool valid = false;
+  int year = 0;
+  int month = 0;
+  int targetYear = 0;
+  int targetMonth = 0;
+  Real48 change;
+};
+RememberedTargetChange rememberedTarget;
+
+// The factor towards the link target. Months before it are revalued up to
+// its start, later months brought back to it.
+Real48 TargetFactor(int year, int month) {
+  const int m = MonthNumberOf(year, month);
+  const int t = MonthNumberOf(linkTarget.year, linkTarget.month);
+  if (!(rememberedTarget.valid && rememberedTarget.year == year && rememberedTarget.month == month &&
+        rememberedTarget.targetYear == linkTarget.year && rememberedTarget.targetMonth == linkTarget.month)) {
+    rememberedTarget.change = ToReal48(m <= t ? CompoundedIndexChange(m, t - 1) : CompoundedIndexChange(t, m - 1));
+    rememberedTarget.year = year;
+    rememberedTarget.month = month;
+    rememberedTarget.targetYear = linkTarget.year;
+    rememberedTarget.targetMonth = linkTarget.month;
+    rememberedTarget.valid = true;
+  }
+  const double c = ToDouble(rememberedTarget.change);
+  if (indexLinked == 0) return ToReal48(1.0);
+  if (m <= t) return ToReal48((c / 100.0) * indexLinked + 1.0);
+  // A level of 0 or below can only come from a damaged INDEX.DAT (the index
+  // list refuses a change of -100 % or less): such a month is not revalued.
+  const double level = c / 100.0 + 1.0;
+  return ToReal48(level > 0.0 ? 1.0 / level : 1.0);
 }
 
 }  // namespace
@@ -45,21 +98,40 @@ std::string_view IndexLinkedLabel() { return indexLinked == 1 ? kLinkedLabel : k
 
 void SetIndexLinked(bool on) { indexLinked = on ? 1 : 0; }
 
-void ForgetLinkFactor() { remembered.valid = false; }
+void ForgetLinkFactor() {
+  remembered.valid = false;
+  rememberedTarget.valid = false;
+}
+
+double CompoundedIndexChange(int first, int last) {
+  last = std::min(last, kLastMonthNumber);
+  first = std::max(first, 0);
+  double c = 0.0;
+  for (int i = last; i >= first; --i) c = c + (100.0 + c) * ToDouble(IndexByMonth(i)) / 100.0;
+  return c;
+}
+
+void SetLinkTarget(int year, int month) {
+  linkTarget = LinkTarget{true, year, month};
+  rememberedTarget.valid = false;
+}
+
+void ClearLinkTarget() {
+  linkTarget = LinkTarget{};
+  rememberedTarget.valid = false;
+}
 
 Real48 LinkFactor(int year, int month) {
+  if (linkTarget.set) return TargetFactor(year, month);
   const int todayYear = TodayYear();
   const int todayMonth = TodayMonth();
-  if (!(remembered.valid && remembered.year == year && remembered.month == month &&
-        remembered.todayYear == todayYear && remembered.todayMonth == todayMonth)) {
-    remembered.change = ToReal48(CumulativeChange(MonthNumberOf(year, month)));
-    remembered.year = year;
-    remembered.month = month;
-    remembered.todayYear = todayYear;
-    remembered.todayMonth = todayMonth;
-    remembered.valid = true;
-  }
-  const double c = ToDouble(remembered.change);
+  if (!(remembered.valid && remembered.todayYear == todayYear && remembered.todayMonth == todayMonth &&
+        remembered.base == BaseMonth()))
+    CountChanges(todayYear, todayMonth);
+  // Months before the base month count from the base month on; today's
+  // month and later ones have no change.
+  const int m = std::max(MonthNumberOf(year, month), 0);
+  const double c = m <= remembered.last ? ToDouble(remembered.change[m]) : 0.0;
   return ToReal48((c / 100.0) * indexLinked + 1.0);
 }
 

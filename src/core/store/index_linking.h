@@ -22,13 +22,34 @@ void SetIndexLinked(bool on);
 // today's month and later months. Months before the base month have no
 // index values: only the entered months from the base month on count.
 //
-// The cumulative change of the month last asked is remembered, so asking for
-// the same month again costs a comparison. It is dropped whenever an index
-// value changes, the month table is loaded again (start-up, data refresh) or
-// today's date changes, so a remembered change never outlives its data.
+// The cumulative changes of every month are counted in one pass (from the
+// month before today's back to the base month) when a factor is first
+// asked, and remembered, so every factor after that costs a look-up and a
+// table of 241 months costs one pass, not one walk a month. They are
+// dropped whenever an index value changes, the month table is loaded again
+// (start-up, data refresh) or today's month changes, so a remembered change
+// never outlives its data. Each factor is the one a walk from today's month
+// back to its own month gives, to the last bit.
 Real48 LinkFactor(int year, int month);
 // The same as a double (ToDouble(LinkFactor(year, month))).
 double LinkFactorValue(int year, int month);
 
-// Drops the remembered cumulative change.
+// Drops the remembered cumulative changes.
 void ForgetLinkFactor();
+
+// The compounded index change in percent over the months first..last (both
+// included, within the tables; none when first is after last): 1 + c / 100
+// is the product of (1 + IndexByMonth(i) / 100) over those months. The
+// change from the start of month m to the start of today's month is
+// CompoundedIndexChange(m, today's month number - 1).
+double CompoundedIndexChange(int first, int last);
+
+// The month amounts are revalued to: today's month, unless a tool that
+// shows the books in the money of another month sets it. With a target set,
+// an amount booked before the target month is revalued up to its start as
+// LinkFactor does for today's month, and an amount booked after it is
+// brought back to it (divided by the compounded change from the start of
+// the target month to the start of its own month). The program itself
+// never sets it.
+void SetLinkTarget(int year, int month);
+void ClearLinkTarget();

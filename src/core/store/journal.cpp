@@ -85,7 +85,7 @@ int ApplyWrite(const JournalEntry& e) {
 }
 
 int ApplyReplace(const JournalEntry& e) {
-  const int there = ProbeFile(e.name);
+  const int there = ProbeCode(e.name);
   if (there == kNoSuchFile) return 0;  // already in place
   if (there) return there;
   IOResult();
@@ -125,7 +125,7 @@ int ApplyCopy(const JournalEntry& e) {
   const std::string temporary = NewCopyName(e.target);
   // No room for the new copy beside the old one: the old one goes first.
   const int64_t free = DiskFree(DriveNumber(e.target));
-  if (free >= 0 && size > free && ProbeFile(e.target) == 0) {
+  if (free >= 0 && size > free && ProbeCode(e.target) == 0) {
     ApplyRemove(RemoveEntry(e.target));
   }
   DosFile out;
@@ -324,7 +324,7 @@ int ClearJournal(std::string_view drivePrefix) {
   return code;
 }
 
-bool JournalPending(std::string_view drivePrefix) { return ProbeFile(JournalName(drivePrefix)) == 0; }
+bool JournalPending(std::string_view drivePrefix) { return ProbeCode(JournalName(drivePrefix)) == 0; }
 
 JournalRecovery RecoverJournal(std::string_view drivePrefix) {
   const int pending = IOResult();

@@ -23,8 +23,6 @@ int32_t LastRecordBefore(int m) {
   return MonthLastRecord(m - 1);
 }
 
-uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // Writes records [first, first + count) of a file that may be shorter than
 // `first`: the gap is filled with `filler` records, so the file never has a
 // hole of undefined records.
@@ -83,9 +81,9 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
       whole = false;  // unreadable: reported, the count ends here
       break;
     }
-    if (LoadU16(p) == year && p[2] == month) {
-      const double amount = ToDouble(LoadReal48(p + 33));
-      const int category = p[32];
+    if (MoveYearOf(p) == year && MoveMonthOf(p) == month) {
+      const double amount = ToDouble(MoveAmountOf(p));
+      const int category = MoveCategoryOf(p);
       const bool inTable = category >= 1 && category <= kCategoryCount;
       if (amount < 0.0) {
         expenseSum += amount;
@@ -113,22 +111,40 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
   return whole;
 }
 
-void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
-  BeginStoreOperation();
+namespace {
+
+// The count of CurrentMonthSums; its failure stays pending. False when
+// MOVE.DAT does not exist (nothing counted).
+bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
   SetCategorySumsNow(ObjectSumRecord{});
-  if (!DataFileExists(kMoveFile)) {
-    LeaveStoreOperation();
-    return;
-  }
+  if (!DataFileExists(kMoveFile)) return false;
   // From here on the totals are the count's: a MOVE.DAT that cannot be
   // opened counts nothing (its failure is reported).
   expense = Real48{};
   income = Real48{};
   MoveReader reader;
-  OpenMoveReader(reader, kMonthBlock);
+  OpenMoveReader(reader, kMoveBlock);
   if (reader.open) CountMonth(reader, year, month, expense, income);
   CloseMoveReader(reader);
+  return true;
+}
+
+}  // namespace
+
+void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
+  BeginStoreOperation();
+  if (!CountOneMonth(year, month, expense, income)) {
+    LeaveStoreOperation();
+    return;
+  }
   EndStoreOperation();
+}
+
+int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income) {
+  BeginStoreOperation();
+  CountOneMonth(year, month, expense, income);
+  LeaveStoreOperation();
+  return IOResult();
 }
 
 void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
@@ -211,7 +227,7 @@ void StoreMonthSums(int m) {
   if (IsTableMonth(m) && MonthTableValid()) {
     MoveReader reader;
     const bool haveMoves = DataFileExists(kMoveFile);
-    if (haveMoves) OpenMoveReader(reader, kMonthBlock);
+    if (haveMoves) OpenMoveReader(reader, kMoveBlock);
     StoreMonths(haveMoves ? &reader : nullptr, {m});
     CloseMoveReader(reader);
   }
@@ -278,7 +294,7 @@ bool CatchUpMonthSums() {
   BeginStoreOperation();
   const bool haveMoves = DataFileExists(kMoveFile);
   MoveReader reader;
-  if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  if (haveMoves) OpenMoveReader(reader, kMoveBlock);
   std::vector<int> months;
   bool repaired = false;
   std::vector<uint8_t> sums;

@@ -22,6 +22,9 @@
 // expense and income keep their values; when it exists but cannot be
 // opened they are 0. Reports its I/O result.
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income);
+// The same without the report: returns the I/O result of the count (0 when
+// every step succeeded) for the caller to show in its own way.
+int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income);
 
 // Counts month m (0..240) and stores it: ExpenseByMonth, IncomeByMonth,
 // record m of INDEX.DAT and record m of OBJECTSUM.DAT (created when

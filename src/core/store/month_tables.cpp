@@ -98,3 +98,9 @@ void ClearCategoryNames() { categoryNames.fill(ObjectName{}); }
 const ObjectSumRecord& CategorySumsNow() { return categorySumsNow; }
 
 void SetCategorySumsNow(const ObjectSumRecord& sums) { categorySumsNow = sums; }
+
+void ClearStoreTables() {
+  ClearMonthTables();
+  ClearCategoryNames();
+  SetCategorySumsNow(ObjectSumRecord{});
+}

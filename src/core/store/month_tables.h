@@ -55,3 +55,7 @@ void ClearCategoryNames();
 // ---- the category sums of the month last counted ----
 const ObjectSumRecord& CategorySumsNow();
 void SetCategorySumsNow(const ObjectSumRecord& sums);
+
+// Every table above to zero and the remembered link factor dropped: the
+// store's memory as before anything was loaded.
+void ClearStoreTables();

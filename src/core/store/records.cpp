@@ -47,15 +47,20 @@ MoveBytes EncodeMoveRecord(const MoveRecord& r) {
 
 MoveRecord DecodeMoveRecord(const uint8_t* in) {
   MoveRecord r;
-  r.year = LoadU16(in + 0);
-  r.month = in[2];
+  r.year = MoveYearOf(in);
+  r.month = MoveMonthOf(in);
   r.day = in[3];
   r.descriptionLength = in[4];
   std::copy_n(in + 5, kDescriptionLength, r.description.begin());
-  r.category = in[32];
-  r.amount = LoadReal48(in + 33);
+  r.category = MoveCategoryOf(in);
+  r.amount = MoveAmountOf(in);
   return r;
 }
+
+uint16_t MoveYearOf(const uint8_t* in) { return LoadU16(in + 0); }
+uint8_t MoveMonthOf(const uint8_t* in) { return in[2]; }
+uint8_t MoveCategoryOf(const uint8_t* in) { return in[32]; }
+Real48 MoveAmountOf(const uint8_t* in) { return LoadReal48(in + 33); }
 
 std::string DescriptionText(const MoveRecord& r) { return TextOf(r.descriptionLength, r.description); }
 

@@ -55,6 +55,12 @@ using MoveBytes = std::array<uint8_t, kMoveRecordSize>;
 void EncodeMoveRecord(const MoveRecord& r, uint8_t* out);  // 39 bytes
 MoveRecord DecodeMoveRecord(const uint8_t* in);            // 39 bytes
 MoveBytes EncodeMoveRecord(const MoveRecord& r);
+// Single fields of an encoded record (39 bytes), for the scans that look at
+// one field of many records without decoding them whole.
+uint16_t MoveYearOf(const uint8_t* in);
+uint8_t MoveMonthOf(const uint8_t* in);
+uint8_t MoveCategoryOf(const uint8_t* in);
+Real48 MoveAmountOf(const uint8_t* in);
 
 // The description as text (at most 27 bytes, whatever the length byte says).
 std::string DescriptionText(const MoveRecord& r);

@@ -40,9 +40,6 @@ void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) 
 
 }  // namespace
 
-std::string_view NoMoveFileText() { return kNoMoveFile; }
-std::string_view NoIndexFileText() { return kNoIndexFile; }
-std::string_view IndexFileDamagedForRefreshText() { return kIndexDamaged; }
 std::string_view TornTailCutText() { return kTornTail; }
 std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
 
@@ -52,25 +49,36 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check) {
 }
 
 bool RebuildCategoryIndex(MoveReader* reader) {
-  std::vector<uint8_t> categories;
-  if (reader != nullptr) {
-    if (!reader->open) return false;  // MOVE.DAT cannot be opened: leave it alone
-    categories.resize(static_cast<size_t>(reader->count));
-    for (int32_t pos = 0; pos < reader->count; ++pos) {
-      const uint8_t* p = MoveRecordAt(*reader, pos);
-      if (p == nullptr) return false;  // cannot be read whole: leave it alone
-      categories[static_cast<size_t>(pos)] = p[32];
-    }
-  }
+  // MOVE.DAT that cannot be opened or read whole: leave OBJTINDEX.DAT alone.
+  if (reader != nullptr && (!reader->open || !MoveFileReadable(*reader))) return false;
+  return WriteCategoryIndex(reader);
+}
+
+bool WriteCategoryIndex(MoveReader* reader) {
   BeginCriticalWrite();
   DosFile f;
   Assign(f, kCategoryIndexFile);
   Rewrite(f, kCategoryByteSize);
   bool written = f.fd >= 0;
-  for (size_t done = 0; done < categories.size();) {
-    const size_t part = std::min<size_t>(categories.size() - done, 65535);
-    written = WriteChecked(f, categories.data() + done, static_cast<uint16_t>(part)) && written;
-    done += part;
+  const int32_t count = reader != nullptr && reader->open ? reader->count : 0;
+  std::array<uint8_t, kMoveBlock> block;
+  for (int32_t first = 0; first < count; first += kMoveBlock) {
+    const int32_t n = std::min(kMoveBlock, count - first);
+    bool read = true;
+    for (int32_t i = 0; read && i < n;) {
+      const uint8_t* p = MoveRecordAt(*reader, first + i);
+      read = p != nullptr;
+      const int32_t run = read ? std::min(n - i, RecordsInBlockFrom(*reader, first + i)) : 0;
+      for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) block[static_cast<size_t>(i + j)] = MoveCategoryOf(p);
+      i += run;
+    }
+    if (!read) {
+      // Read whole a moment ago, now failing: the file stays short of
+      // MOVE.DAT, which the start-up check finds and rebuilds.
+      written = false;
+      break;
+    }
+    written = WriteChecked(f, block.data(), static_cast<uint16_t>(n)) && written;
   }
   CloseFile(f);
   EndCriticalWrite();
@@ -112,17 +120,18 @@ bool RefreshData() {
 
   BeginCriticalWrite();
   MoveReader reader;
-  OpenMoveReader(reader, kWholeFile);
+  OpenMoveReader(reader, kMoveBlock);
   // Everything is rebuilt from MOVE.DAT: when it cannot be read whole,
-  // nothing is rebuilt and the derived files stay as they are.
-  const int32_t readable = std::min(reader.count, kWholeFile);
-  if (!reader.open || (readable > 0 && (MoveRecordAt(reader, 0) == nullptr || reader.blockCount < readable))) {
+  // nothing is rebuilt and the derived files stay as they are. (It is read
+  // once to see, then again block by block for each file rebuilt: the
+  // blocks come from the disk's cache, and memory stays one block.)
+  if (!reader.open || !MoveFileReadable(reader)) {
     CloseMoveReader(reader);
     EndCriticalWrite();
     EndStoreOperation();
     return false;
   }
-  RebuildCategoryIndex(&reader);
+  WriteCategoryIndex(&reader);
 
   // INDEX.DAT anew: written over in place (its 241 records take the place
   // of the old ones), so a failing disk cannot leave it shorter than it was.
@@ -187,23 +196,28 @@ TransactionFilesCheck CheckTransactionFiles() {
   // byte for byte, so that a category byte that a failing disk did not take
   // is found as well as a missing or extra one.
   MoveReader reader;
-  if (haveMoves) OpenMoveReader(reader, kWholeFile);
+  if (haveMoves) OpenMoveReader(reader, kMoveBlock);
   bool inStep = false;
   if (DataFileExists(kCategoryIndexFile)) {
     DosFile f;
     Assign(f, kCategoryIndexFile);
     Reset(f, kCategoryByteSize);
     inStep = f.fd >= 0 && RecordsIn(f) == result.transactions;
-    std::vector<uint8_t> categories(65535);
-    for (int32_t first = 0; inStep && first < result.transactions; first += 65535) {
-      const int32_t want = std::min<int32_t>(result.transactions - first, 65535);
+    std::array<uint8_t, kMoveBlock> categories;
+    for (int32_t first = 0; inStep && first < result.transactions; first += kMoveBlock) {
+      const int32_t want = std::min<int32_t>(result.transactions - first, kMoveBlock);
       uint16_t done = 0;
       BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done);
       if (done != want) break;  // unreadable: left as it is, reported
-      for (int32_t i = 0; inStep && i < want; ++i) {
+      for (int32_t i = 0; inStep && i < want;) {
         const uint8_t* p = MoveRecordAt(reader, first + i);
         if (p == nullptr) break;  // MOVE.DAT unreadable: nothing to rebuild from
-        inStep = p[32] == categories[static_cast<size_t>(i)];
+        // The rest of MOVE.DAT's block in one go.
+        const int32_t run = std::min(want - i, RecordsInBlockFrom(reader, first + i));
+        uint8_t differ = 0;
+        for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) differ |= MoveCategoryOf(p) ^ categories[static_cast<size_t>(i + j)];
+        inStep = differ == 0;
+        i += run;
       }
     }
     CloseFile(f);

@@ -22,10 +22,6 @@
 // range from the base month to today's month).
 bool RefreshData();
 
-// The messages RefreshData refuses with (CP862, visual order).
-std::string_view NoMoveFileText();
-std::string_view NoIndexFileText();
-std::string_view IndexFileDamagedForRefreshText();
 
 struct TransactionFilesCheck {
   int32_t transactions = 0;           // whole records in MOVE.DAT
@@ -55,3 +51,8 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check);
 // be read whole, OBJTINDEX.DAT is left as it was. `reader` may be null
 // (MOVE.DAT missing). True when OBJTINDEX.DAT was written anew whole.
 bool RebuildCategoryIndex(MoveReader* reader);
+// RebuildCategoryIndex without the look at MOVE.DAT first, for a caller
+// that has just read it whole (MoveFileReadable). A record that cannot be
+// read after all ends the file there (false); the start-up check then finds
+// it short of MOVE.DAT.
+bool WriteCategoryIndex(MoveReader* reader);

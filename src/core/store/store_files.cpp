@@ -3,33 +3,21 @@
 #include <algorithm>
 
 #include "core/store/books_lock.h"
-#include "platform/dos_results.h"
+#include "platform/file_probe.h"
 #include "screen/io_error.h"
 
 bool DataFileExists(std::string_view name) {
-  const int pending = IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 128);
-  if (f.fd >= 0) Close(f);
-  const int code = IOResult();
-  SetIOResult(pending);
-  if (code == kNoSuchFile) return false;
-  SetIOResult(code);  // any other failure is the operation's to report
+  const FileProbe probe = ProbeFile(name);
+  if (probe.missing) return false;
+  SetIOResult(probe.code);  // any other failure is the operation's to report
   return true;
 }
 
-int ProbeFile(std::string_view name) {
+int ProbeCode(std::string_view name) {
   IOResult();
-  DosFile f;
-  Assign(f, name);
-  Reset(f, 1);
-  const int code = IOResult();
-  if (code == 0) {
-    Close(f);
-    IOResult();
-  }
-  return code;
+  const FileProbe probe = ProbeFile(name);
+  if (probe.present) return 0;
+  return probe.missing ? kNoSuchFile : probe.code;
 }
 
 int RemoveFile(std::string_view name) {
@@ -79,6 +67,19 @@ bool WriteChecked(DosFile& f, const void* buffer, uint16_t count) {
   return code == 0;
 }
 
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
+  Assign(f, name);
+  if (DataFileExists(name)) Reset(f, recordSize);
+  else Rewrite(f, recordSize);
+}
+
+void OpenTransactionFiles(TransactionFiles& files) {
+  OpenOrCreate(files.categories, kCategoryIndexFile, kCategoryByteSize);
+  OpenOrCreate(files.moves, kMoveFile, kMoveRecordSize);
+  files.count = RecordsIn(files.moves);
+  files.inStep = files.categories.fd >= 0 && RecordsIn(files.categories) == files.count;
+}
+
 void BeginStoreOperation() {
   IOResult();
   BeginBooksChange();
@@ -99,19 +100,21 @@ void OpenMoveReader(MoveReader& reader, int32_t blockRecords) {
   if (reader.file.fd < 0) return;
   reader.open = true;
   reader.count = RecordsIn(reader.file);
+  reader.filePosition = 0;  // a file opens at its start
 }
 
-const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
+const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos) {
+  reader.blockCount = 0;
   if (!reader.open || pos < 0 || pos >= reader.count) return nullptr;
-  if (pos >= reader.blockFirst && pos < reader.blockFirst + reader.blockCount)
-    return reader.block.data() + static_cast<size_t>(pos - reader.blockFirst) * kMoveRecordSize;
   const int32_t want = std::min(reader.blockRecords, reader.count - pos);
   reader.block.resize(static_cast<size_t>(want) * kMoveRecordSize);
   reader.blockFirst = pos;
-  reader.blockCount = 0;
   uint16_t done = 0;
-  if (SeekTo(reader.file, pos)) BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
+  // A pass reads block after block: the file already stands at the next.
+  if (pos == reader.filePosition || SeekTo(reader.file, pos))
+    BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
   reader.blockCount = std::min<int32_t>(done, want);
+  reader.filePosition = reader.blockCount == want ? pos + want : -1;
   if (reader.blockCount < want) {
     // A read that failed has left its own code; one that came up short
     // (the file shrank) is a read error.
@@ -125,4 +128,18 @@ const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
 void CloseMoveReader(MoveReader& reader) {
   if (reader.open) CloseFile(reader.file);
   reader.open = false;
+  reader.blockCount = 0;
+  reader.filePosition = -1;
+}
+
+bool MoveFileReadable(MoveReader& reader) {
+  if (!reader.open) return false;
+  for (int32_t pos = 0; pos < reader.count;) {
+    if (MoveRecordAt(reader, pos) == nullptr) return false;
+    // A block that came up short has left its failure pending.
+    const int32_t end = reader.blockFirst + reader.blockCount;
+    if (end < std::min(reader.blockFirst + reader.blockRecords, reader.count)) return false;
+    pos = end;
+  }
+  return true;
 }

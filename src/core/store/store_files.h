@@ -1,6 +1,6 @@
 // Helpers the data store's operations share: testing for a file without
 // losing the pending I/O result, reporting an operation's result once, and
-// reading MOVE.DAT in large blocks.
+// reading MOVE.DAT in blocks of many records.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,7 @@ bool DataFileExists(std::string_view name);
 // pending: 0 when it can be opened, otherwise the DOS code (2: no such
 // file); 0 when it is gone or was never there, otherwise the code of the
 // failure; its size in bytes, 0 when it cannot be opened.
-int ProbeFile(std::string_view name);
+int ProbeCode(std::string_view name);
 int RemoveFile(std::string_view name);
 int64_t FileSizeInBytes(std::string_view name);
 
@@ -40,6 +40,19 @@ int32_t RecordsIn(DosFile& f);  // FileSize, 0 when not open
 // Writes records; true when this write succeeded (the file open, every
 // byte taken).
 bool WriteChecked(DosFile& f, const void* buffer, uint16_t count);
+
+// MOVE.DAT and OBJTINDEX.DAT opened together for a write, each created
+// empty when missing: the number of transactions, and whether the category
+// bytes are in step with them (one per transaction).
+struct TransactionFiles {
+  DosFile moves;
+  DosFile categories;
+  int32_t count = 0;
+  bool inStep = false;
+};
+void OpenTransactionFiles(TransactionFiles& files);
+// Opens a file of the given record size, creating it when missing.
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize);
 
 // Starts an operation: drops any result left pending before it, and takes
 // the operation lock (books_lock.h) so that no reader sees the operation
@@ -65,17 +78,35 @@ struct MoveReader {
   std::vector<uint8_t> block;
   int32_t blockFirst = 0;
   int32_t blockCount = 0;
+  int32_t filePosition = -1;  // where the file stands after the last read (-1: not known)
 };
 
 // Opens MOVE.DAT (which must exist). blockRecords is how many records a
 // read takes at most (at most 65535).
 void OpenMoveReader(MoveReader& reader, int32_t blockRecords);
+// The block that holds the record at pos read (starting there), and that
+// record's 39 bytes; null when it lies outside the file or cannot be read.
+const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos);
 // The 39 bytes of the record at pos, or null when it lies outside the file
-// or cannot be read.
-const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos);
+// or cannot be read. A record of the block last read costs a comparison.
+inline const uint8_t* MoveRecordAt(MoveReader& reader, int32_t pos) {
+  const int32_t i = pos - reader.blockFirst;
+  if (i >= 0 && i < reader.blockCount) return reader.block.data() + static_cast<size_t>(i) * kMoveRecordSize;
+  return ReadMoveBlock(reader, pos);
+}
+// How many records from pos on the block last read holds (0 when it does
+// not hold pos), for a pass that takes a block's records in one go.
+inline int32_t RecordsInBlockFrom(const MoveReader& reader, int32_t pos) {
+  const int32_t i = pos - reader.blockFirst;
+  return i >= 0 && i < reader.blockCount ? reader.blockCount - i : 0;
+}
 void CloseMoveReader(MoveReader& reader);
+// Reads every record of an open reader, block by block: true when all of
+// them could be read.
+bool MoveFileReadable(MoveReader& reader);
 
-// Reads the whole of MOVE.DAT at once (for rebuilding everything).
-inline constexpr int32_t kWholeFile = kMaxTransactions;
-// A block for counting one month: a month of a busy household fits.
-inline constexpr int32_t kMonthBlock = 2048;
+// The block of the passes over MOVE.DAT (start-up's check, catch-up, the
+// data refresh, counting a month): 1,024 records, 39 KiB, whatever the
+// size of the books, so a pass costs one read per block and its memory
+// stays the same from the first transaction to the last one the file holds.
+inline constexpr int32_t kMoveBlock = 1024;

@@ -24,8 +24,6 @@ constexpr std::string_view kFileFull = " .תפסונ העונת םושרל ןת�
 
 }  // namespace
 
-std::string_view TransactionFileFullText() { return kFileFull; }
-
 MoveRecord NewEditRecord() {
   MoveRecord r;
   r.year = TodayYear();
@@ -52,7 +50,7 @@ int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& 
   out.clear();
   if (!DataFileExists(kMoveFile)) return 0;
   MoveReader reader;
-  OpenMoveReader(reader, std::clamp<int32_t>(count, 1, kWholeFile));
+  OpenMoveReader(reader, std::clamp<int32_t>(count, 1, kMoveBlock));
   for (int32_t pos = std::max(first, 0); pos < first + count; ++pos) {
     const uint8_t* p = MoveRecordAt(reader, pos);
     if (p == nullptr) break;
@@ -61,6 +59,78 @@ int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& 
   const int32_t n = reader.count;
   CloseMoveReader(reader);
   return n;
+}
+
+int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>& out) {
+  out.clear();
+  if (!DataFileExists(kMoveFile)) {
+    DosFile f;
+    Assign(f, kMoveFile);
+    Rewrite(f, kMoveRecordSize);
+    if (f.fd < 0) {
+      top = 0;
+      return 0;
+    }
+    CloseFile(f);
+  }
+  MoveReader reader;
+  OpenMoveReader(reader, std::clamp<int32_t>(rows, 1, kMaxTransactions));
+  const int32_t n = reader.count;
+  top = std::max<int32_t>(std::min(top, n - rows), 0);
+  for (int32_t pos = top; pos < std::min(top + rows, n); ++pos) {
+    const uint8_t* p = MoveRecordAt(reader, pos);
+    if (p == nullptr) break;
+    out.push_back(DecodeMoveRecord(p));
+  }
+  CloseMoveReader(reader);
+  return n;
+}
+
+void ReadTransactionsAt(std::span<const int32_t> positions, std::vector<std::optional<MoveRecord>>& out) {
+  out.assign(positions.size(), std::nullopt);
+  MoveReader reader;
+  OpenMoveReader(reader, 1);
+  for (size_t i = 0; i < positions.size() && reader.open; ++i) {
+    if (const uint8_t* p = MoveRecordAt(reader, positions[i])) out[i] = DecodeMoveRecord(p);
+  }
+  CloseMoveReader(reader);
+}
+
+namespace {
+
+// The month number of the first transaction, or -1 when there is none.
+int FirstTransactionMonth() {
+  std::vector<MoveRecord> first;
+  ReadTransactions(0, 1, first);
+  return first.empty() ? -1 : MonthNumberOf(first[0].year, first[0].month);
+}
+
+}  // namespace
+
+int32_t FirstPositionOfMonth(int m) {
+  if (m <= 0) return 0;
+  const int32_t before = MonthLastRecord(m - 1);
+  if (before != 0) return before + 1;
+  const int firstMonth = FirstTransactionMonth();
+  return firstMonth >= m ? 0 : 1;
+}
+
+PositionRange PositionsOfMonths(int from, int to) {
+  std::vector<MoveRecord> ignored;
+  const int32_t n = ReadTransactions(0, 0, ignored);
+  PositionRange r;
+  r.first = FirstPositionOfMonth(from);
+  if (to >= TodayMonthNumber()) {
+    r.last = n - 1;
+  } else {
+    r.last = MonthLastRecord(to);
+    if (r.last == 0) {
+      const int firstMonth = FirstTransactionMonth();
+      r.last = firstMonth >= 0 && firstMonth <= to ? 0 : -1;
+    }
+  }
+  if (r.last > n - 1) r.last = n - 1;
+  return r;
 }
 
 SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
@@ -143,7 +213,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
     // next start, which checks them against MOVE.DAT.
     if (!inStep || month >= 0) {
       MoveReader reader;
-      OpenMoveReader(reader, kWholeFile);
+      OpenMoveReader(reader, kMoveBlock);
       if (!inStep) RebuildCategoryIndex(&reader);
       if (month >= 0) StoreMonths(&reader, {month});
       CloseMoveReader(reader);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,38 @@ int32_t CountTransactions();
 // the file is not created). Nothing is reported: a failure stays pending
 // for the caller to report with its own steps.
 int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& out);
+
+// A page of a list: up to `rows` transactions from position `top`, which is
+// moved back first so that the page is full (top <= n - rows) and not
+// before the first transaction. MOVE.DAT is created empty when it is
+// missing. Returns the number of transactions in MOVE.DAT (0, with top 0,
+// when it cannot be opened). Nothing is reported: a failure stays pending.
+int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>& out);
+
+// The transactions at the given positions (rising), out[i] for
+// positions[i]; a position outside MOVE.DAT, or whose record cannot be
+// read, gives no record. Nothing is reported: a failure (also of a missing
+// MOVE.DAT) stays pending.
+void ReadTransactionsAt(std::span<const int32_t> positions, std::vector<std::optional<MoveRecord>>& out);
+
+// The position of the first transaction of month m (0 <= m, a month of the
+// tables): one past the last transaction of the month before, 0 for the base
+// month. The month before can only say "position 0" both when position 0 is
+// its last transaction and when it has none; then the first transaction of
+// MOVE.DAT decides (read, not reported: the caller reports).
+int32_t FirstPositionOfMonth(int m);
+
+// The positions of the transactions of months from..to (both months of the
+// tables, not after today's month): first..last, empty when last < first. A
+// range that runs to today's month takes every transaction saved since the
+// month was last counted; the stored position of a month's last
+// transaction cannot tell "none yet" from position 0, so when it is 0 the
+// first transaction of the file decides. Nothing is reported.
+struct PositionRange {
+  int32_t first = 0;
+  int32_t last = -1;
+};
+PositionRange PositionsOfMonths(int from, int to);
 
 // SaveTransaction's target for a new transaction (the new-entry row).
 inline constexpr int32_t kNewTransaction = -1;
@@ -54,5 +88,3 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position);
 // A cleared record with today's date.
 MoveRecord NewEditRecord();
 
-// The message shown when MOVE.DAT holds the most transactions it can.
-std::string_view TransactionFileFullText();

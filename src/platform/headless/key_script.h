@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/bios_keys.h"
+#include "platform/keyboard.h"
 
 // A key of the script, as it enters the BIOS keyboard buffer.
 using ScriptKey = BiosKey;
@@ -39,8 +40,8 @@ struct KeyScript {
   std::vector<ScriptStep> steps;
 };
 
-// The keyboard buffer holds 15 keys, so a group may hold no more.
-inline constexpr int kMaxGroupKeys = 15;
+// A group may hold no more keys than the keyboard buffer.
+inline constexpr int kMaxGroupKeys = kKeyBufferSize;
 
 // Parses a script. On failure returns false and sets error to one line that
 // names the line and the token, e.g. `key script line 3: unknown key "Foo"`.

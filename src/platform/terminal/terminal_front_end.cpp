@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_front_end.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_output.h"
+#include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_terminfo.h"
 #include "platform/video.h"
 
@@ -50,91 +49,16 @@ struct TerminalState {
   std::string pending;  // bytes read that are not a whole key yet
   int64_t lastInputMs = 0;
   bool inputGone = false;  // the terminal hung up: read no more
-  int wakePipe[2] = {-1, -1};
+  std::vector<BiosKey> decoded;  // the keys DeliverKeys moves on
   FrontEnd frontEnd;
 };
 
 TerminalState g;
 
-// What gives the terminal back, ready to be written from a signal handler
-// when the program crashes.
-char gEmergencyLeave[512];
-volatile std::sig_atomic_t gEmergencyLength = 0;
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction gPreviousCrashAction[std::size(kCrashSignals)];
-
-volatile std::sig_atomic_t gResized = 0;
-volatile std::sig_atomic_t gContinued = 0;
-volatile std::sig_atomic_t gWakeFd = -1;
-
 int64_t NowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Signal handlers only set flags and wake the blocking wait.
-void Wake() {
-  if (gWakeFd >= 0) {
-    const char byte = 0;
-    ssize_t ignored = write(gWakeFd, &byte, 1);
-    (void)ignored;
-  }
-}
-
-void OnTermination(int signal) {
-  const int saved = errno;
-  RequestTermination(128 + signal);
-  Wake();
-  errno = saved;
-}
-
-void OnResize(int) {
-  const int saved = errno;
-  gResized = 1;
-  Wake();
-  errno = saved;
-}
-
-void OnContinue(int) {
-  const int saved = errno;
-  gContinued = 1;
-  Wake();
-  errno = saved;
-}
-
-// A crash: give the terminal back, then let the signal take its previous
-// course with the previous action: a real fault recurs when the handler
-// returns; a signal that was sent (kill, abort) is sent again.
-void OnCrash(int signal, siginfo_t* info, void*) {
-  const int length = gEmergencyLength;
-  if (length > 0) {
-    gEmergencyLength = 0;
-    ssize_t ignored = write(STDOUT_FILENO, gEmergencyLeave, static_cast<size_t>(length));
-    (void)ignored;
-    if (g.savedValid) tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
-  }
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i)
-    if (kCrashSignals[i] == signal) sigaction(signal, &gPreviousCrashAction[i], nullptr);
-  if (info == nullptr || info->si_code <= 0) raise(signal);
-}
-
-void InstallCrashHandlers() {
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    struct sigaction sa{};
-    sa.sa_sigaction = OnCrash;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
-    sigaction(kCrashSignals[i], &sa, &gPreviousCrashAction[i]);
-  }
-}
-
-void SetHandler(int signal, void (*handler)(int)) {
-  struct sigaction sa{};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocking poll returns at once
-  sigaction(signal, &sa, nullptr);
 }
 
 void WriteAll(const std::string& bytes) {
@@ -151,12 +75,6 @@ void WriteAll(const std::string& bytes) {
     } else {
       return;  // the terminal is gone
     }
-  }
-}
-
-void DrainWakePipe() {
-  char buffer[64];
-  while (g.wakePipe[0] >= 0 && read(g.wakePipe[0], buffer, sizeof buffer) > 0) {
   }
 }
 
@@ -208,11 +126,7 @@ void EnterTerminal() {
     tcsetattr(kIn, TCSANOW, &raw);
   }
   g.active = true;
-  const std::string leave = LeaveSequence();
-  if (leave.size() <= sizeof gEmergencyLeave) {
-    std::memcpy(gEmergencyLeave, leave.data(), leave.size());
-    gEmergencyLength = static_cast<std::sig_atomic_t>(leave.size());
-  }
+  SetEmergencyLeave(LeaveSequence(), g.savedValid ? &g.saved : nullptr);
   std::string out = g.caps.enterScreen;
   if (g.bidi) out += BidiModeSequence(true, g.tmux);
   if (g.xtermModes) out += MetaSendsEscapeSequence(true);
@@ -228,7 +142,7 @@ void EnterTerminal() {
 void LeaveTerminal() {
   if (!g.active) return;
   g.active = false;
-  gEmergencyLength = 0;
+  SetEmergencyLeave({}, nullptr);
   WriteAll(LeaveSequence());
   if (g.savedValid) tcsetattr(kIn, TCSADRAIN, &g.saved);
   ForgetTerminalView(g.view);
@@ -251,17 +165,15 @@ void Present() {
 // here unless a data file is being written.
 void HandleSignals() {
   if (TerminationRequested()) CheckTermination();
-  if (gContinued) {
+  if (TakeContinued()) {
     // Back from a stop: the shell may have reset the terminal.
-    gContinued = 0;
     if (g.active) {
       g.active = false;
       EnterTerminal();
       Present();
     }
   }
-  if (gResized) {
-    gResized = 0;
+  if (TakeResized()) {
     if (g.active) {
       UpdateSize();
       if (g.tooSmall) {
@@ -302,31 +214,21 @@ bool DeliverKeys() {
     g.pending.clear();  // typed blind: dropped
     return false;
   }
-  const bool more = MoreMayFollow();
-  std::string_view view(g.pending);
-  size_t pos = 0;
-  bool any = false;
-  while (pos < view.size()) {
-    KeyDecode d = DecodeKey(view.substr(pos), more, g.keySequences);
-    if (d.status == KeyDecodeStatus::kIncomplete) break;
-    if (d.status == KeyDecodeStatus::kKey) {
-      if (!PushKey(d.key.character, d.key.scanCode)) break;  // full: keep the rest
-      any = true;
-    }
-    pos += static_cast<size_t>(d.length > 0 ? d.length : 1);
-  }
-  g.pending.erase(0, pos);
-  return any;
+  // No more keys than the buffer has room for: the rest wait in `pending`.
+  g.decoded.clear();
+  DrainKeys(g.pending, MoreMayFollow(), g.keySequences, g.decoded, kKeyBufferSize - KeysWaiting());
+  for (const BiosKey& key : g.decoded) PushKey(key.character, key.scanCode);
+  return !g.decoded.empty();
 }
 
 // Waits for input or a signal; timeoutMs -1 waits without end. With
 // `readKeys`, what the terminal sends is read into the pending bytes.
 void WaitForEvent(int timeoutMs, bool readKeys) {
-  pollfd fds[2] = {{g.wakePipe[0], POLLIN, 0}, {kIn, POLLIN, 0}};
+  pollfd fds[2] = {{SignalWakeFd(), POLLIN, 0}, {kIn, POLLIN, 0}};
   const int count = readKeys && !g.inputGone ? 2 : 1;
   int r = poll(fds, static_cast<nfds_t>(count), timeoutMs);
   if (r <= 0) return;
-  if (fds[0].revents & POLLIN) DrainWakePipe();
+  if (fds[0].revents & POLLIN) DrainSignalWake();
   if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
     if (!ReadInput()) TerminalGone();
   }
@@ -418,19 +320,7 @@ bool InstallTerminalFrontEnd() {
   g.xtermModes = g.bidi;
   g.tmux = std::getenv("TMUX") != nullptr;
 
-  if (pipe(g.wakePipe) != 0) return false;
-  for (int fd : g.wakePipe) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  gWakeFd = g.wakePipe[1];
-
-  SetHandler(SIGTERM, OnTermination);
-  SetHandler(SIGHUP, OnTermination);
-  SetHandler(SIGINT, OnTermination);
-  SetHandler(SIGWINCH, OnResize);
-  SetHandler(SIGCONT, OnContinue);
-  InstallCrashHandlers();
+  if (!InstallTerminalSignals()) return false;
 
   g.frontEnd.waitForKey = TerminalWaitForKey;
   g.frontEnd.pollKeys = TerminalPollKeys;

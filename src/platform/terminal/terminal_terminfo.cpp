@@ -69,7 +69,7 @@ TerminfoResult LoadTerminfo(int fd, TerminalCaps& caps, std::vector<KeySequence>
   caps.noAutoWrap = Cap("rmam");
   caps.autoWrap = Cap("smam");
   caps.bell = Cap("bel");
-  if (caps.bell.empty()) caps.bell = "\a";
+  if (caps.bell.empty()) caps.bell.push_back('\a');  // assigning "\a" trips a false -Wrestrict of GCC 12 at -O3
   if (caps.clear.empty()) caps.clear = Param(cup, 0, 0) + Cap("ed");
 
   const std::string setaf = Cap("setaf");

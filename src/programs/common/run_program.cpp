@@ -1,13 +1,8 @@
 // The common start and end of both programs.
 #include "programs/common/run_program.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
@@ -16,11 +11,13 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/key_script.h"
 #include "platform/printer.h"
+#include "platform/process.h"
 #include "platform/program_exec.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/video.h"
 #include "programs/common/key_test.h"
 #include "programs/common/program_options.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -31,32 +28,9 @@ std::string Absolute(const std::string& path, const std::string& base) {
   return base + "/" + path;
 }
 
-std::string CurrentDirectory() {
-  char* cwd = getcwd(nullptr, 0);
-  if (!cwd) return ".";
-  std::string out(cwd);
-  std::free(cwd);
-  return out;
-}
-
-std::string RealPath(const std::string& path) {
-  char* p = realpath(path.c_str(), nullptr);
-  if (!p) return path;
-  std::string out(p);
-  std::free(p);
-  return out;
-}
-
 int Usage(const char* programName, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see %s --help)\n", programName, message.c_str(), programName);
   return kUsageStatus;
-}
-
-// Settings are handed to child programs through the environment, with the
-// paths made absolute so that they hold in the child's directory.
-void HandOn(const char* name, const std::string& value) {
-  if (value.empty()) unsetenv(name);
-  else setenv(name, value.c_str(), 1);
 }
 
 }  // namespace
@@ -70,18 +44,16 @@ int RunProgram(int argc, char** argv, const char* programName, int (*programMain
     return 0;
   }
   if (o.version) {
-    std::puts("ZORVIK 1.9");
+    std::puts("ZORVIK " ZORVIK_VERSION);
     return 0;
   }
 
   const std::string start = CurrentDirectory();
-  std::string books = RealPath(Absolute(o.dir.empty() ? "." : o.dir, start));
-  struct stat st;
-  if (stat(books.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  const std::string books = RealPath(Absolute(o.dir.empty() ? "." : o.dir, start));
+  if (!IsDirectory(books))
     return Usage(programName, "the books directory " + o.dir + " does not exist");
-  if (chdir(books.c_str()) != 0)
-    return Usage(programName, "cannot enter the books directory " + books + ": " +
-                                  std::strerror(errno));
+  if (!EnterDirectory(books, error))
+    return Usage(programName, "cannot enter the books directory " + books + ": " + error);
   std::string driveA = o.driveA.empty() ? books + "/A" : Absolute(o.driveA, start);
   std::string driveB = o.driveB.empty() ? books + "/B" : Absolute(o.driveB, start);
   std::string printer = o.printer;
@@ -106,12 +78,14 @@ int RunProgram(int argc, char** argv, const char* programName, int (*programMain
   SetMonochromeAdapter(o.mono);
   ResetVideo();
 
-  HandOn("ZORVIK_DIR", books);
-  HandOn("ZORVIK_DRIVE_A", driveA);
-  HandOn("ZORVIK_DRIVE_B", driveB);
-  HandOn("ZORVIK_PRINTER", printer);
-  HandOn("ZORVIK_DATE", o.date);
-  HandOn("ZORVIK_MONO", o.mono ? "1" : "");
+  // Settings are handed to child programs through the environment, with the
+  // paths made absolute so that they hold in the child's directory.
+  SetEnvironment("ZORVIK_DIR", books);
+  SetEnvironment("ZORVIK_DRIVE_A", driveA);
+  SetEnvironment("ZORVIK_DRIVE_B", driveB);
+  SetEnvironment("ZORVIK_PRINTER", printer);
+  SetEnvironment("ZORVIK_DATE", o.date);
+  SetEnvironment("ZORVIK_MONO", o.mono ? "1" : "");
 
   InstallTerminationSignals();
   if (!o.keys.empty()) {
@@ -126,7 +100,7 @@ int RunProgram(int argc, char** argv, const char* programName, int (*programMain
   } else if (!InstallTerminalFrontEnd()) {
     // Say which of the two it is: a smaller terminal is no reason, it gets
     // a notice until it is enlarged.
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!StandardStreamsAreTerminal()) {
       std::fprintf(stderr,
                    "%s: standard input and output must be a terminal (or give --keys SCRIPT "
                    "for a headless run)\n",

@@ -1,0 +1,41 @@
+// OBJECTSUM.DAT, the stored sums by category: record m holds the sums of
+// month m (a past month, stored by StoreMonthSums). This is its reader, for
+// the reports. The file's failures never stop a report: they are collected
+// (the last failed step wins) and the report shows them once, when it is
+// done with the file.
+#pragma once
+
+#include <vector>
+
+#include "core/store/records.h"
+#include "platform/files.h"
+
+struct CategorySumsReader {
+  DosFile file;
+  bool open = false;
+  int ioResult = 0;  // the last failed step's I/O result, 0 when none failed
+  // The run of records last read for CategorySumsOfMonth.
+  std::vector<ObjectSumRecord> run;
+  int runFirst = 0;
+  int runRead = 0;  // how many of them were read
+};
+
+// Opens OBJECTSUM.DAT when it exists; a missing file leaves the reader
+// closed and is no failure.
+void OpenCategorySums(CategorySumsReader& reader);
+
+// The records of months first..first + count - 1, out[i] for month
+// first + i. A month outside the month tables, or whose record cannot be
+// read (collected), or any month of a reader that is not open, gives zero
+// sums.
+void ReadCategorySums(CategorySumsReader& reader, int first, int count, std::vector<ObjectSumRecord>& out);
+
+// The record of month m, for a screen that asks month by month: read with
+// the months after it in one run, so that a page of months costs one call.
+// A month outside the tables or that cannot be read (collected) gives zero
+// sums.
+ObjectSumRecord CategorySumsOfMonth(CategorySumsReader& reader, int m);
+
+// Closes the file (when open) and returns the collected I/O result; the
+// reader is closed and cleared afterwards.
+int CloseCategorySums(CategorySumsReader& reader);

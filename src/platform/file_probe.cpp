@@ -1,0 +1,21 @@
+#include "platform/file_probe.h"
+
+#include "platform/dos_results.h"
+#include "platform/files.h"
+
+FileProbe ProbeFile(std::string_view dosName) {
+  const int pending = IOResult();
+  FileProbe probe;
+  DosFile f;
+  Assign(f, dosName);
+  Reset(f, 128);
+  probe.code = IOResult();
+  probe.present = probe.code == 0;
+  probe.missing = probe.code == kNoSuchFile;
+  if (probe.present) {
+    Close(f);
+    probe.code = IOResult();
+  }
+  SetIOResult(pending);
+  return probe;
+}

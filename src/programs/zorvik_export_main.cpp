@@ -1,0 +1,3 @@
+#include "tools/export/run_export.h"
+
+int main(int argc, char** argv) { return RunExport(argc, argv); }

@@ -1,0 +1,3 @@
+#include "tools/import/run_import.h"
+
+int main(int argc, char** argv) { return RunImport(argc, argv); }

@@ -1,0 +1,202 @@
+#include "tools/chart/chart_series.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/categories/category_table.h"
+#include "core/store/category_sums.h"
+#include "app/summaries/month_table.h"
+#include "app/summaries/summary_cells.h"
+#include "app/summaries/year_table.h"
+#include "core/amounts/real48.h"
+#include "core/amounts/today.h"
+#include "core/store/index_linking.h"
+#include "core/store/month_tables.h"
+#include "core/store/records.h"
+#include "tools/chart/chart_text.h"
+
+namespace {
+
+void Collect(ChartData& data, int code) {
+  if (code != 0) data.ioResult = code;
+}
+
+std::string MonthLabel(YearMonth ym) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", ym.year, ym.month);
+  return text;
+}
+
+// Today's month number, kept within the tables.
+int TodayInTables() { return std::clamp(TodayMonthNumber(), 0, kLastMonthNumber); }
+
+// The range with its defaults filled in.
+ChartRequest Resolved(const ChartRequest& request) {
+  ChartRequest r = request;
+  const int today = TodayInTables();
+  if (r.from == -1) r.from = 0;
+  if (r.to == -1) r.to = r.kind == ChartKind::Index ? std::max(r.from, today - 1) : today;
+  return r;
+}
+
+// Switches the program's linking for one of the two figures.
+void UseVariant(int variant, YearMonth target) {
+  SetIndexLinked(variant == 1);
+  const YearMonth today{TodayYear(), TodayMonth()};
+  if (variant == 1 && !(target == today)) SetLinkTarget(target.year, target.month);
+  else ClearLinkTarget();
+}
+
+void CountMonths(ChartData& data) {
+  const ChartRequest& r = data.request;
+  const uint8_t category = static_cast<uint8_t>(r.kind == ChartKind::Category ? r.category : 0);
+  const int cur = TodayMonthNumber();
+  for (int m = r.from; m <= r.to; ++m) {
+    ChartPoint p;
+    p.key = m;
+    p.label = MonthLabel(SummaryCalendarMonth(m));
+    p.partial = m == cur;
+    data.points.push_back(p);
+  }
+  for (int v = 0; v < 2; ++v) {
+    UseVariant(v, data.target);
+    CategorySumsReader sums;
+    if (category != 0) OpenCategorySums(sums);
+    for (ChartPoint& p : data.points) {
+      MonthFigures f = MonthTableFigures(p.key, category, sums);
+      if (p.partial) {
+        int code = 0;
+        const MonthFigures counted = CountedMonthFigures(p.key, category, code);
+        Collect(data, code);
+        f.expense = counted.expense;
+        f.income = counted.income;
+      }
+      p.expense[v] = f.expense;
+      p.income[v] = f.income;
+      p.indexChange = f.indexChange;
+    }
+    Collect(data, CloseCategorySums(sums));
+  }
+}
+
+void CountYears(ChartData& data) {
+  const int cur = TodayMonthNumber();
+  const YearMonth now = SummaryCalendarMonth(cur);
+  for (int y = data.first.year; y <= data.last.year; ++y) {
+    ChartPoint p;
+    p.key = y;
+    p.label = std::to_string(y);
+    p.partial = y == now.year && IsTableMonth(cur);
+    data.points.push_back(p);
+  }
+  for (int v = 0; v < 2; ++v) {
+    UseVariant(v, data.target);
+    CategorySumsReader sums;
+    MonthFigures today;
+    if (IsTableMonth(cur)) {
+      int code = 0;
+      today = CountedMonthFigures(cur, 0, code);
+      Collect(data, code);
+    }
+    for (ChartPoint& p : data.points) {
+      const MonthFigures f = YearTableFigures(p.key, 0, sums, p.partial ? &today : nullptr);
+      p.expense[v] = f.expense;
+      p.income[v] = f.income;
+      p.indexChange = f.indexChange;
+    }
+  }
+}
+
+void CountCategories(ChartData& data) {
+  const ChartRequest& r = data.request;
+  CategoryTotals totals[2];
+  for (int v = 0; v < 2; ++v) {
+    UseVariant(v, data.target);
+    totals[v] = CountCategoryTotalsQuiet(r.from, r.to);
+    Collect(data, totals[v].countResult);
+    Collect(data, totals[v].sumsResult);
+  }
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    ChartPoint p;
+    p.key = c;
+    p.label = std::to_string(c);
+    p.name = CategoryNameUtf8(c);
+    bool any = false;
+    for (int v = 0; v < 2; ++v) {
+      p.expense[v] = ToDouble(totals[v].expense[c]);
+      p.income[v] = ToDouble(totals[v].income[c]);
+      any = any || p.expense[v] != 0.0 || p.income[v] != 0.0;
+    }
+    if (any) data.points.push_back(p);
+  }
+  const int main = MainVariant(data);
+  std::stable_sort(data.points.begin(), data.points.end(), [main](const ChartPoint& a, const ChartPoint& b) {
+    if (a.expense[main] != b.expense[main]) return a.expense[main] < b.expense[main];  // largest expense first
+    return a.income[main] > b.income[main];
+  });
+}
+
+void CountIndex(ChartData& data) {
+  const ChartRequest& r = data.request;
+  for (int m = r.from; m <= r.to; ++m) {
+    ChartPoint p;
+    p.key = m;
+    p.label = MonthLabel(SummaryCalendarMonth(m));
+    p.indexChange = ToDouble(IndexByMonth(m));
+    p.indexLevel = 100.0 + CompoundedIndexChange(r.from, m);
+    data.points.push_back(p);
+  }
+}
+
+}  // namespace
+
+std::string CheckRange(const ChartRequest& request) {
+  const ChartRequest r = Resolved(request);
+  const std::string books = MonthLabel(SummaryCalendarMonth(0)) + " to " +
+                            MonthLabel(SummaryCalendarMonth(kLastMonthNumber));
+  if (!IsTableMonth(r.from) || !IsTableMonth(r.to))
+    return "the range lies outside the books' months (" + books + ")";
+  if (r.from > r.to) return "the range starts after it ends";
+  if (r.linkTarget.year != 0 && r.linking != ChartLinking::Nominal &&
+      !IsTableMonth(MonthNumberOf(r.linkTarget.year, r.linkTarget.month)))
+    return "--linked names a month outside the books' months (" + books + ")";
+  if (r.kind == ChartKind::Category && (r.category < 1 || r.category > kCategoryCount))
+    return "a category is a number from 1 to 100";
+  return "";
+}
+
+ChartData CountChart(const ChartRequest& request) {
+  ChartData data;
+  data.request = Resolved(request);
+  data.today = YearMonth{TodayYear(), TodayMonth()};
+  data.todayDay = TodayDay();
+  data.target = request.linkTarget.year == 0 ? data.today : request.linkTarget;
+  data.first = SummaryCalendarMonth(data.request.from);
+  data.last = SummaryCalendarMonth(data.request.to);
+
+  const uint8_t wasLinked = IndexLinked();
+  switch (data.request.kind) {
+    case ChartKind::Months:
+    case ChartKind::Category: CountMonths(data); break;
+    case ChartKind::Years: CountYears(data); break;
+    case ChartKind::Categories: CountCategories(data); break;
+    case ChartKind::Index: CountIndex(data); break;
+  }
+  SetIndexLinked(wasLinked == 1);
+  ClearLinkTarget();
+  return data;
+}
+
+bool HasFigures(const ChartData& data) {
+  for (const ChartPoint& p : data.points) {
+    if (data.request.kind == ChartKind::Index) {
+      if (p.indexChange != 0.0) return true;
+      continue;
+    }
+    for (int v = 0; v < 2; ++v)
+      if (p.expense[v] != 0.0 || p.income[v] != 0.0) return true;
+  }
+  return false;
+}
+
+int MainVariant(const ChartData& data) { return data.request.linking == ChartLinking::Nominal ? 0 : 1; }

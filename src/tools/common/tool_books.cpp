@@ -1,0 +1,213 @@
+#include "tools/common/tool_books.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/amounts/format_real.h"
+#include "core/amounts/today.h"
+#include "core/store/books_lock.h"
+#include "core/store/category_names.h"
+#include "core/store/index_file.h"
+#include "core/store/month_tables.h"
+#include "core/store/store_files.h"
+#include "core/store/transactions.h"
+#include "platform/clock.h"
+#include "platform/dos_results.h"
+#include "platform/files.h"
+#include "platform/front_end.h"
+#include "platform/bios_keys.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+int screenMessages = 0;
+bool reading = false;  // the shared operation lock is held
+
+bool LoadToolBooks(const std::string& dir, std::string& error);
+
+// A message of the data store waits for Esc: the tool answers at once.
+void AnswerAtOnce() {
+  ++screenMessages;
+  PushKey(kKeyEsc, kScanEsc);
+}
+
+void NoDelay(uint32_t) {}
+
+const FrontEnd kToolFrontEnd = {AnswerAtOnce, nullptr, NoDelay, nullptr, nullptr, nullptr, nullptr};
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+ToolSettings ToolSettingsFromEnvironment() {
+  ToolSettings s;
+  if (const char* dir = std::getenv("ZORVIK_DIR")) s.dir = dir;
+  if (const char* date = std::getenv("ZORVIK_DATE")) s.date = date;
+  return s;
+}
+
+bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error) {
+  const std::string dir = settings.dir.empty() ? "." : settings.dir;
+  if (!IsDirectory(dir)) {
+    error = "the books directory " + dir + " does not exist";
+    return false;
+  }
+  InstallFrontEnd(&kToolFrontEnd);
+  SetBooksDirectory(dir);
+  if (!settings.date.empty()) {
+    int y = 0, m = 0, d = 0;
+    if (!ParseIsoDate(settings.date, y, m, d) || !SetDateOverride(y, m, d)) {
+      error = "bad date " + settings.date + " (YYYY-MM-DD, 1980 to 2099)";
+      return false;
+    }
+  }
+  ReadToday();
+  if (access == ToolAccess::Write) {
+    if (LockBooks() == BooksLockOutcome::OpenElsewhere) {
+      error = "the books in " + dir +
+              " are open in another ZORVIK program (or another import); nothing was written: leave it and try again";
+      return false;
+    }
+  } else {
+    BeginBooksSnapshot(true);
+    reading = true;
+  }
+  if (!LoadToolBooks(dir, error)) {
+    EndToolBooksRead();
+    return false;
+  }
+  return true;
+}
+
+void EndToolBooksRead() {
+  if (reading) EndBooksSnapshot();
+  reading = false;
+}
+
+namespace {
+
+bool LoadToolBooks(const std::string& dir, std::string& error) {
+  IOResult();
+  if (!DataFileExists(kIndexFile)) {
+    IOResult();
+    error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once)";
+    return false;
+  }
+  LoadIndexFileQuiet();
+  if (const int code = IOResult(); code != 0) {
+    error = "INDEX.DAT cannot be read whole: " + IOResultText(code);
+    return false;
+  }
+  if (!MonthTableValid()) {
+    error = "INDEX.DAT is damaged (its first month is not a month)";
+    return false;
+  }
+  const int today = TodayMonthNumber();
+  if (!IsTableMonth(today)) {
+    error = "today's date " + DateText(TodayYear(), TodayMonth(), TodayDay()) + " lies outside the books' months (" +
+            MonthText(CalendarYear(0), CalendarMonth(0)) + " to " +
+            MonthText(CalendarYear(kLastMonthNumber), CalendarMonth(kLastMonthNumber)) + ")";
+    return false;
+  }
+  ClearCategoryNames();
+  for (int n = 0; n < kCategoryNameCount; ++n) SetCategoryName(n, BlankCategoryName());
+  if (DataFileExists(kCategoryFile)) LoadCategoryNamesQuiet();
+  if (const int code = IOResult(); code != 0) {
+    error = "OBJECT.LST cannot be read whole: " + IOResultText(code);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
+  IOResult();
+  moves.clear();
+  const int32_t n = ReadTransactions(0, kMaxTransactions, moves);
+  const int code = IOResult();
+  if (code != 0 || static_cast<int32_t>(moves.size()) != n) {
+    error = "MOVE.DAT cannot be read whole: " + IOResultText(code != 0 ? code : kReadError);
+    return false;
+  }
+  return true;
+}
+
+bool ReadBalanceRecord(RemainderRecord& balance) {
+  IOResult();
+  if (!DataFileExists(kBalanceFile)) {
+    IOResult();
+    return false;
+  }
+  DosFile f;
+  Assign(f, kBalanceFile);
+  Reset(f, kRemainderRecordSize);
+  uint8_t bytes[kRemainderRecordSize] = {};
+  uint16_t done = 0;
+  if (f.fd >= 0) {
+    BlockRead(f, bytes, 1, &done);
+    Close(f);
+  }
+  IOResult();
+  if (done != 1) return false;
+  balance = DecodeRemainderRecord(bytes);
+  return true;
+}
+
+int ToolScreenMessages() { return screenMessages; }
+
+std::string IOResultText(int code) {
+  const char* text = "input/output error";
+  switch (code) {
+    case kNoSuchFile: text = "file not found"; break;
+    case kNoSuchPath: text = "directory not found"; break;
+    case kTooManyOpenFiles: text = "too many open files"; break;
+    case kAccessDenied: text = "access denied"; break;
+    case kBadHandle: text = "bad file handle"; break;
+    case kReadError: text = "read error"; break;
+    case kWriteError: text = "write error or disk full"; break;
+    case kWriteProtected: text = "write-protected"; break;
+    case kNotReady: text = "drive not ready"; break;
+    case kHardwareFault: text = "hardware fault"; break;
+    default: break;
+  }
+  return std::string(text) + " (I/O result " + std::to_string(code) + ")";
+}
+
+bool ParseIsoDate(const std::string& text, int& year, int& month, int& day) {
+  char tail = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) return false;
+  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+}
+
+bool ParseYearMonth(const std::string& text, YearMonth& ym) {
+  char tail = 0;
+  int y = 0, m = 0;
+  if (text.size() != 7 || std::sscanf(text.c_str(), "%4d-%2d%c", &y, &m, &tail) != 2) return false;
+  if (y < 1 || m < 1 || m > 12) return false;
+  ym = YearMonth{y, m};
+  return true;
+}
+
+std::string MonthText(int year, int month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", year, month);
+  return text;
+}
+
+std::string DateText(int year, int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+std::string AmountText(double value) {
+  std::string text = FormatReal(value, 1, 2);
+  if (text == "-0.00") text = "0.00";
+  return text;
+}

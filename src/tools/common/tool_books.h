@@ -1,0 +1,71 @@
+// What the command-line tools share: the books directory opened as the
+// program opens it (today's date, the month table, the category names),
+// the transactions read, the program's I/O result codes in words, dates and
+// months on the command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/amounts/calendar.h"
+#include "core/store/records.h"
+
+// The common options of the tools: -C DIR (ZORVIK_DIR), --date YYYY-MM-DD
+// (ZORVIK_DATE). The command line wins over the environment.
+struct ToolSettings {
+  std::string dir;   // "" = the current directory
+  std::string date;  // "" = today
+};
+
+// The environment's settings (ZORVIK_DIR, ZORVIK_DATE).
+ToolSettings ToolSettingsFromEnvironment();
+
+// How a tool uses the books (books_lock.h).
+enum class ToolAccess : uint8_t {
+  // Reads only: the operation lock held shared from OpenToolBooks until
+  // EndToolBooksRead, so that what is read is never half of a change; the
+  // program may be open on the books meanwhile.
+  Read,
+  // Writes: the books lock held for the whole run. Refused when another
+  // program (ZORVIK, another import) has the books open.
+  Write,
+};
+
+// Points the emulated PC at the books directory, sets today's date, takes
+// the lock the access asks for, loads the month table (INDEX.DAT) and the
+// category names (OBJECT.LST, when there). The tools have no screen: a
+// message the data store would show and wait on is answered at once and
+// remembered (ToolScreenMessages). False with a reason (and no lock kept
+// for reading) when the directory or its INDEX.DAT is missing or damaged,
+// today's month lies outside the month table, or the books are open
+// elsewhere.
+bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error);
+// Ends the reading of ToolAccess::Read: drops the shared operation lock.
+void EndToolBooksRead();
+
+// Every transaction of MOVE.DAT (none when it does not exist). False with a
+// reason when it cannot be read whole.
+bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error);
+
+// The balance (REMAINDER.DAT); false when none was entered or it cannot be
+// read.
+bool ReadBalanceRecord(RemainderRecord& balance);
+
+// How many times the data store wanted to show a message and wait.
+int ToolScreenMessages();
+
+// The I/O result code in words ("disk full or write error (101)").
+std::string IOResultText(int code);
+
+// "YYYY-MM-DD" → date; false when it is not a real date.
+bool ParseIsoDate(const std::string& text, int& year, int& month, int& day);
+// "YYYY-MM" → month; false when it is not one.
+bool ParseYearMonth(const std::string& text, YearMonth& month);
+
+// A month as "YYYY-MM" and a date as "YYYY-MM-DD".
+std::string MonthText(int year, int month);
+std::string DateText(int year, int month, int day);
+
+// An amount with two decimals as the program shows it ("-12.50", "0.00").
+std::string AmountText(double value);

@@ -1,0 +1,12 @@
+// Writing a tool's result: to standard output, or to a file replaced whole
+// (written beside it and renamed, so a failed run leaves the old file).
+#pragma once
+
+#include <string>
+
+// Writes `text` to `path` ("" or "-" = standard output). False with a
+// reason.
+bool WriteToolOutput(const std::string& path, const std::string& text, std::string& error);
+
+// Reads a whole file ("-" = standard input). False with a reason.
+bool ReadToolInput(const std::string& path, std::string& text, std::string& error);

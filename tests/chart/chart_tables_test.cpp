@@ -1,0 +1,272 @@
+// The chart's figures (--data) against the program's own screens for the
+// same books and range: the table by months, the table by years, the table
+// by categories, the overall summary (for today's month and year, which the
+// chart counts so far) and one category's list of transactions, with index
+// linking on and off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/chart_run.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+// Row labels of the overall summary (visual order, as the screen shows them).
+constexpr const char* kMonthSumLabel = "ישדוח םוכיס";
+constexpr const char* kYearSumLabel = "יתנש םוכיס";
+
+// An amount as a table cell shows it: blank for zero.
+std::string Shown(const std::string& amount) { return amount == "0.00" ? "" : AsTableCell(amount); }
+
+// The expense, income and balance cells of a summary row, by its label.
+struct SummaryRow {
+  std::string expense, income, balance;
+};
+SummaryRow FindSummaryRow(const std::vector<std::string>& screen, const std::string& label) {
+  for (const std::string& row : screen) {
+    const std::vector<std::string> cells = Cells(row);
+    for (size_t i = 3; i < cells.size(); ++i)
+      if (cells[i] == label) return {cells[i - 1], cells[i - 2], cells[i - 3]};
+  }
+  ADD_FAILURE() << "no summary row " << label;
+  return {};
+}
+
+class ChartTables : public ChartRun, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ChartRun::SetUp();
+    BooksSpec spec;
+    spec.seed = 7;
+    spec.transactions = 300;
+    spec.namedCategories = 20;
+    PutBooks(spec);
+  }
+  bool Linked() const { return GetParam(); }
+  // Keys that switch the program's linking off first, when the chart is nominal.
+  std::string Keys(const std::string& keys) const { return (Linked() ? "" : "F10 F1 Esc ") + keys; }
+  std::string Args(const std::string& args) const { return args + (Linked() ? " --linked" : ""); }
+};
+
+TEST_P(ChartTables, MonthsEqualTheTableByMonthsAndTodaysMonthTheSummary) {
+  const auto screens = Zorvik(Keys("F2 dump F2 dump PgUp dump"));
+  ASSERT_GE(screens.size(), 3u);
+  // month "m/yy" -> cells of its row
+  std::map<std::string, std::vector<std::string>> table;
+  const std::regex month(R"(^(\d{1,2}/\d\d) .*)");
+  for (size_t s = 1; s <= 2; ++s)
+    for (const std::string& row : screens[s]) {
+      const std::vector<std::string> cells = Cells(row);
+      std::smatch m;
+      if (cells.size() >= 8 && std::regex_match(cells[7], m, month)) table[m[1]] = cells;
+    }
+
+  const std::vector<CsvRow> data = ChartData(Args("months"));
+  ASSERT_EQ(data.size(), 23u);  // May 2022 to March 2024
+  int compared = 0;
+  for (const CsvRow& r : data) {
+    const std::string& label = r.at("month");
+    const std::string key = std::to_string(std::stoi(label.substr(5, 2))) + "/" + label.substr(2, 2);
+    if (r.at("so_far") == "1") {
+      EXPECT_EQ(label, "2024-03");
+      const SummaryRow now = FindSummaryRow(screens[0], kMonthSumLabel);
+      EXPECT_EQ(AsTableCell(r.at("expense")), now.expense);
+      EXPECT_EQ(AsTableCell(r.at("income")), now.income);
+      EXPECT_EQ(AsTableCell(r.at("balance")), now.balance);
+      continue;
+    }
+    ASSERT_TRUE(table.count(key)) << key;
+    const std::vector<std::string>& cells = table[key];
+    EXPECT_EQ(Shown(r.at("expense")), cells[6]) << key;
+    EXPECT_EQ(Shown(r.at("income")), cells[5]) << key;
+    EXPECT_EQ(AsTableCell(r.at("balance")), cells[4]) << key;
+    const std::string index = r.at("index_change") == "0.000" ? "" : "%  " + r.at("index_change");
+    EXPECT_EQ(std::regex_replace(index, std::regex("% +"), "% "), std::regex_replace(cells[3], std::regex("% +"), "% "))
+        << key;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 22);
+}
+
+TEST_P(ChartTables, YearsEqualTheTableByYearsAndThisYearTheSummary) {
+  const auto screens = Zorvik(Keys("F2 dump F1 PgUp dump"));
+  ASSERT_GE(screens.size(), 2u);
+  std::map<std::string, std::vector<std::string>> table;  // year -> cells before it
+  const std::regex yearCell(R"(^(19|20)\d\d$)");
+  for (const std::string& row : screens[1]) {
+    const std::vector<std::string> cells = Cells(row);
+    for (size_t i = 5; i < cells.size(); ++i)
+      if (std::regex_match(cells[i], yearCell)) table[cells[i]] = std::vector<std::string>(cells.begin(), cells.begin() + i);
+  }
+  const std::vector<CsvRow> data = ChartData(Args("years"));
+  ASSERT_EQ(data.size(), 3u);
+  for (const CsvRow& r : data) {
+    if (r.at("so_far") == "1") {
+      EXPECT_EQ(r.at("year"), "2024");
+      const SummaryRow year = FindSummaryRow(screens[0], kYearSumLabel);
+      EXPECT_EQ(AsTableCell(r.at("expense")), year.expense);
+      EXPECT_EQ(AsTableCell(r.at("income")), year.income);
+      EXPECT_EQ(AsTableCell(r.at("balance")), year.balance);
+      continue;
+    }
+    ASSERT_TRUE(table.count(r.at("year"))) << r.at("year");
+    const std::vector<std::string>& cells = table[r.at("year")];
+    const size_t n = cells.size();
+    EXPECT_EQ(Shown(r.at("expense")), cells[n - 1]);
+    EXPECT_EQ(Shown(r.at("income")), cells[n - 2]);
+    EXPECT_EQ(AsTableCell(r.at("balance")), cells[n - 3]);
+    EXPECT_EQ(std::regex_replace(cells[n - 4], std::regex("% +"), ""), r.at("index_change"));
+  }
+}
+
+TEST_P(ChartTables, CategoriesEqualTheTableByCategories) {
+  const auto screens = Zorvik(Keys("F3 F3 dump PgDn dump PgDn dump PgDn dump PgDn dump PgDn dump PgDn dump"));
+  ASSERT_GE(screens.size(), 7u);
+  std::map<std::string, std::vector<std::string>> table;  // number -> cells
+  const std::regex category(R"(^(.*?) *(\d{1,3})$)");
+  for (size_t s = 0; s < 7; ++s)
+    for (const std::string& row : screens[s]) {
+      const std::vector<std::string> cells = Cells(row);
+      std::smatch m;
+      if (cells.size() >= 7 && std::regex_match(cells[6], m, category) && (!cells[4].empty() || !cells[5].empty()))
+        table[m[2]] = {cells[5], cells[4], cells[3], m[1]};  // expense, income, balance, name
+    }
+  ASSERT_GE(table.size(), 15u);
+
+  const std::vector<CsvRow> data = ChartData(Args("categories"));
+  EXPECT_EQ(data.size(), table.size());
+  double previous = INFINITY;
+  for (const CsvRow& r : data) {
+    ASSERT_TRUE(table.count(r.at("category"))) << r.at("category");
+    const std::vector<std::string>& cells = table[r.at("category")];
+    EXPECT_EQ(Shown(r.at("expense")), cells[0]) << r.at("category");
+    EXPECT_EQ(Shown(r.at("income")), cells[1]) << r.at("category");
+    EXPECT_EQ(AsTableCell(r.at("balance")), cells[2]) << r.at("category");
+    // The name in reading order: the screen's letters from right to left.
+    std::string reversed;
+    for (size_t i = cells[3].size(); i > 0;) {
+      size_t start = i - 1;
+      while (start > 0 && (static_cast<unsigned char>(cells[3][start]) & 0xC0) == 0x80) --start;
+      reversed += cells[3].substr(start, i - start);
+      i = start;
+    }
+    EXPECT_EQ(r.at("name"), reversed) << r.at("category");
+    // Largest expense first.
+    const double expense = Number(r.at("expense"));
+    EXPECT_LE(expense, previous);
+    previous = expense;
+  }
+}
+
+TEST_P(ChartTables, OneCategorysMonthsEqualTheSumsOfItsList) {
+  const auto screens = Zorvik(Keys("F3 F1 \"3\" Enter dump PgUp dump PgUp dump PgUp dump PgUp dump"));
+  ASSERT_GE(screens.size(), 2u);
+  const std::regex date(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)");
+  std::set<std::string> seen;
+  struct Sums {
+    double expense = 0, income = 0;
+    int rows = 0;
+  };
+  std::map<std::string, Sums> months;  // YYYY-MM
+  for (const auto& screen : screens)
+    for (const std::string& row : screen) {
+      const std::vector<std::string> cells = Cells(row);
+      std::smatch m;
+      if (cells.size() < 10 || !std::regex_match(cells[cells.size() - 2], m, date) || !seen.insert(row).second) continue;
+      char key[8];
+      std::snprintf(key, sizeof key, "%s-%02d", m[3].str().c_str(), std::stoi(m[2]));
+      months[key].income += Number(cells[2]);
+      months[key].expense += Number(cells[3]);
+      ++months[key].rows;
+    }
+  ASSERT_FALSE(months.empty());
+
+  const std::vector<CsvRow> data = ChartData(Args("category 3"));
+  ASSERT_EQ(data.size(), 23u);
+  int withTransactions = 0;
+  for (const CsvRow& r : data) {
+    const Sums s = months.count(r.at("month")) ? months[r.at("month")] : Sums{};
+    // The list rounds each transaction to cents, the chart the month's sum.
+    const double slack = 0.005 * s.rows + 1e-6;
+    EXPECT_NEAR(Number(r.at("expense")), s.expense, slack) << r.at("month");
+    EXPECT_NEAR(Number(r.at("income")), s.income, slack) << r.at("month");
+    withTransactions += s.rows > 0;
+  }
+  EXPECT_EQ(withTransactions, static_cast<int>(months.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Linking, ChartTables, ::testing::Values(true, false),
+                         [](const auto& tested) { return tested.param ? "Linked" : "Nominal"; });
+
+TEST_F(ChartRun, BothHoldsTheNominalAndTheLinkedFigures) {
+  BooksSpec spec;
+  spec.transactions = 120;
+  PutBooks(spec);
+  const std::vector<CsvRow> both = ChartData("months --both");
+  const std::vector<CsvRow> nominal = ChartData("months");
+  const std::vector<CsvRow> linked = ChartData("months --linked");
+  ASSERT_EQ(both.size(), nominal.size());
+  ASSERT_EQ(both.size(), linked.size());
+  bool differ = false;
+  for (size_t i = 0; i < both.size(); ++i) {
+    for (const char* column : {"expense", "income", "balance"}) {
+      EXPECT_EQ(both[i].at(column), nominal[i].at(column));
+      EXPECT_EQ(both[i].at(std::string(column) + "_linked"), linked[i].at(column));
+      differ = differ || nominal[i].at(column) != linked[i].at(column);
+    }
+  }
+  EXPECT_TRUE(differ);  // the books carry index changes
+}
+
+}  // namespace
+
+namespace {
+
+// Months the program has not stored yet (it stores them at its next start)
+// are named in a warning; the chart writes nothing, and after the program
+// has run they count.
+TEST_F(ChartRun, MonthsNotStoredYetAreNamedUntilTheProgramStoresThem) {
+  BooksSpec spec;
+  spec.transactions = 200;
+  spec.storedMonths = 20;  // May 2022 to December 2023; January and February 2024 not yet
+  PutBooks(spec);
+  const std::string index = headless_test::ReadWholeFile(Path("INDEX.DAT"));
+
+  ChartResult r = Chart("months --data");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("2024-01, 2024-02 are not stored yet"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+  EXPECT_EQ(headless_test::ReadWholeFile(Path("INDEX.DAT")), index);
+
+  Zorvik("");  // start-up stores them
+  r = Chart("months --data");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// While ZORVIK writes (it holds the operation lock ZORVIK.LCK exclusively
+// for the operation), the chart waits and reads the books after it.
+TEST_F(ChartRun, WaitsForAnOperationUnderWayBeforeReading) {
+  BooksSpec spec;
+  spec.transactions = 100;
+  PutBooks(spec);
+  const ChartResult r = Shell(
+      "(flock -x ZORVIK.LCK sh -c 'touch held; sleep 2; touch released') & "
+      "while [ ! -e held ]; do sleep 0.05; done; '" CHART_BIN "' months --data --date " + today_ +
+      " >months.csv && test -e released");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(headless_test::ReadWholeFile(Path("months.csv")).find("2024-03,"), std::string::npos);
+}
+
+}  // namespace

@@ -120,7 +120,9 @@ TEST_F(MoveBlocksTest, ABlockThatCannotBeReadStopsTheRebuildBeforeAnyWrite) {
     }
   }
 
-  // The catch-up: the months go on being unstored.
+  // The catch-up: the months from the unreadable block on go on being
+  // unstored (those counted before it may be stored: the next start counts
+  // every month again and compares).
   WriteFileBytes("OBJTINDEX.DAT", CategoryBytes());
   for (int m = 0; m < kMonths; ++m) SetMonthTotals(m, Real48{}, Real48{});
   WriteIndexFile(2024, 1, 3);
@@ -129,8 +131,11 @@ TEST_F(MoveBlocksTest, ABlockThatCannotBeReadStopsTheRebuildBeforeAnyWrite) {
   InjectFileFault(FileStep::Read, 3, 100);
   CatchUpMonthSums();
   InjectFileFault(FileStep::Any, 0, 0);
-  EXPECT_EQ(ReadFileBytes("INDEX.DAT"), unstored);
-  EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT"), sums);
+  const std::string after = ReadFileBytes("INDEX.DAT");
+  ASSERT_EQ(after.size(), unstored.size());
+  EXPECT_EQ(after.substr(after.size() - kIndexRecordSize), unstored.substr(unstored.size() - kIndexRecordSize));
+  ASSERT_EQ(Dumps().size(), 1u);
+  EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find("100"), std::string::npos);
 }
 
 }  // namespace

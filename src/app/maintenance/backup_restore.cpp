@@ -12,6 +12,7 @@
 #include "core/store/journal.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
+#include "platform/dos_results.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
 #include "platform/front_end.h"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/store/store_files.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 
@@ -35,7 +36,7 @@ bool BalanceEntry(Change change, JournalEntry& entry) {
     }
   } else if (f.fd >= 0) {
     const int code = IOResult();
-    SetIOResult(code != 0 ? code : 100);
+    SetIOResult(code != 0 ? code : kReadError);
   }
   CloseFile(f);
   return write;
@@ -57,7 +58,7 @@ BalanceRead ReadBalance(RemainderRecord& balance) {
   if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
   if (done != 1 && f.fd >= 0) {
     const int code = IOResult();
-    SetIOResult(code != 0 ? code : 100);
+    SetIOResult(code != 0 ? code : kReadError);
   }
   CloseFile(f);
   if (done == 1) balance = DecodeRemainderRecord(bytes.data());

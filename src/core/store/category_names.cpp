@@ -6,6 +6,7 @@
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 
@@ -25,7 +26,7 @@ void LoadCategoryNamesQuiet() {
   if (f.fd >= 0) BlockRead(f, bytes.data(), kCategoryNameCount, &done);
   if (done < kCategoryNameCount) {
     const int code = IOResult();
-    SetIOResult(code != 0 ? code : 100);
+    SetIOResult(code != 0 ? code : kReadError);
   }
   CloseFile(f);
   const int read = std::min<int>(done, kCategoryNameCount);
@@ -60,7 +61,7 @@ bool SaveCategoryName(int n, const ObjectName& name) {
     const JournalEntry entry = WriteEntry(kCategoryFile, n * kObjectNameSize, bytes.data(), bytes.size(), false);
     SetIOResult(CommitJournal("", {entry}, false).code);
   } else {
-    SetIOResult(2);
+    SetIOResult(kNoSuchFile);
   }
   EndStoreOperation();
   return true;

@@ -62,7 +62,7 @@ int32_t LoadIndexFileQuiet() {
     if (done < kIndexRecordCount) {
       // The reads after the end of a short file fail.
       const int code = IOResult();
-      SetIOResult(code != 0 ? code : 100);
+      SetIOResult(code != 0 ? code : kReadError);
     }
     CloseFile(f);
   }

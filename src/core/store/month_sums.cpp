@@ -7,6 +7,7 @@
 #include "core/store/index_file.h"
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
+#include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 
@@ -271,7 +272,7 @@ bool ReadCategorySums(std::vector<uint8_t>& bytes) {
   CloseFile(f);
   if (!whole) {
     const int code = IOResult();
-    SetIOResult(code != 0 ? code : 100);
+    SetIOResult(code != 0 ? code : kReadError);
   }
   return whole;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/store/books_lock.h"
+#include "platform/dos_results.h"
 #include "platform/file_probe.h"
 #include "screen/io_error.h"
 
@@ -119,7 +120,7 @@ const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos) {
     // A read that failed has left its own code; one that came up short
     // (the file shrank) is a read error.
     const int code = IOResult();
-    SetIOResult(code != 0 ? code : 100);
+    SetIOResult(code != 0 ? code : kReadError);
   }
   if (reader.blockCount == 0) return nullptr;
   return reader.block.data();

@@ -12,6 +12,7 @@
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "core/store/store_files.h"
+#include "platform/dos_results.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
@@ -180,7 +181,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
     if (got != 1) {
       // The old transaction cannot be read: nothing is written over it.
       const int code = IOResult();
-      SetIOResult(code != 0 ? code : 100);
+      SetIOResult(code != 0 ? code : kReadError);
     } else {
       const MoveRecord old = DecodeMoveRecord(oldBytes.data());
       MoveRecord changed = editRecord;

@@ -194,7 +194,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
     // Record 0 takes the full year in place of the packed year and day of
     // its creation: that change goes through the journal, so that a crash
     // in the middle of the write cannot leave a year made of both.
-    std::array<uint8_t, 2> year{};
+    std::array<uint8_t, kIndexRecordSize> year{};  // record 0, of which the year is the first two bytes
     uint16_t got = 0;
     const int pending = IOResult();
     if (SeekTo(index, 0)) BlockRead(index, year.data(), 1, &got);

@@ -17,11 +17,11 @@ void ChartRun::SetUp() {
 
 void ChartRun::TearDown() { std::filesystem::remove_all(dir_); }
 
-void ChartRun::PutBooks(const BooksSpec& spec) {
-  ASSERT_TRUE(WriteBooks(GenerateBooks(spec), dir_));
+void ChartRun::PutBooks(const BooksSpec& plan) {
+  ASSERT_TRUE(WriteBooks(GenerateBooks(plan), dir_));
   ASSERT_TRUE(headless_test::WriteWholeFile(Path("START.EXE"), "launcher"));
-  ASSERT_TRUE(headless_test::StampFile(Path("START.EXE"), spec.todayYear, spec.todayMonth,
-                                       spec.todayDay > 3 ? spec.todayDay - 3 : 1));
+  ASSERT_TRUE(headless_test::StampFile(Path("START.EXE"), plan.todayYear, plan.todayMonth,
+                                       plan.todayDay > 3 ? plan.todayDay - 3 : 1));
 }
 
 namespace {

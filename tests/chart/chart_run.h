@@ -27,7 +27,7 @@ class ChartRun : public ::testing::Test {
 
   // Writes generated books into the directory, with START.EXE dated a few
   // days before today so the program starts without reminders.
-  void PutBooks(const BooksSpec& spec);
+  void PutBooks(const BooksSpec& plan);
   const std::string& Dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 

@@ -42,11 +42,11 @@ class ChartTables : public ChartRun, public ::testing::WithParamInterface<bool> 
  protected:
   void SetUp() override {
     ChartRun::SetUp();
-    BooksSpec spec;
-    spec.seed = 7;
-    spec.transactions = 300;
-    spec.namedCategories = 20;
-    PutBooks(spec);
+    BooksSpec plan;
+    plan.seed = 7;
+    plan.transactions = 300;
+    plan.namedCategories = 20;
+    PutBooks(plan);
   }
   bool Linked() const { return GetParam(); }
   // Keys that switch the program's linking off first, when the chart is nominal.
@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(Linking, ChartTables, ::testing::Values(true, false),
                          [](const auto& tested) { return tested.param ? "Linked" : "Nominal"; });
 
 TEST_F(ChartRun, BothHoldsTheNominalAndTheLinkedFigures) {
-  BooksSpec spec;
-  spec.transactions = 120;
-  PutBooks(spec);
+  BooksSpec plan;
+  plan.transactions = 120;
+  PutBooks(plan);
   const std::vector<CsvRow> both = ChartData("months --both");
   const std::vector<CsvRow> nominal = ChartData("months");
   const std::vector<CsvRow> linked = ChartData("months --linked");
@@ -232,10 +232,10 @@ namespace {
 // are named in a warning; the chart writes nothing, and after the program
 // has run they count.
 TEST_F(ChartRun, MonthsNotStoredYetAreNamedUntilTheProgramStoresThem) {
-  BooksSpec spec;
-  spec.transactions = 200;
-  spec.storedMonths = 20;  // May 2022 to December 2023; January and February 2024 not yet
-  PutBooks(spec);
+  BooksSpec plan;
+  plan.transactions = 200;
+  plan.storedMonths = 20;  // May 2022 to December 2023; January and February 2024 not yet
+  PutBooks(plan);
   const std::string index = headless_test::ReadWholeFile(Path("INDEX.DAT"));
 
   ChartResult r = Chart("months --data");
@@ -258,9 +258,9 @@ namespace {
 // While ZORVIK writes (it holds the operation lock ZORVIK.LCK exclusively
 // for the operation), the chart waits and reads the books after it.
 TEST_F(ChartRun, WaitsForAnOperationUnderWayBeforeReading) {
-  BooksSpec spec;
-  spec.transactions = 100;
-  PutBooks(spec);
+  BooksSpec plan;
+  plan.transactions = 100;
+  PutBooks(plan);
   const ChartResult r = Shell(
       "(flock -x ZORVIK.LCK sh -c 'touch held; sleep 2; touch released') & "
       "while [ ! -e held ]; do sleep 0.05; done; '" CHART_BIN "' months --data --date " + today_ +

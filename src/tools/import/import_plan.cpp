@@ -39,16 +39,16 @@ int FindHeading(const std::vector<std::string>& headings, const char* const* nam
 }
 
 // A column by heading or number; -1 when not given, -2 when not found.
-int ResolveColumn(const std::string& spec, const std::vector<std::string>& headings, std::string& error) {
-  if (spec.empty()) return -1;
-  if (spec.find_first_not_of("0123456789") == std::string::npos && spec.size() <= 4) {
-    const int n = std::atoi(spec.c_str());
+int ResolveColumn(const std::string& wanted, const std::vector<std::string>& headings, std::string& error) {
+  if (wanted.empty()) return -1;
+  if (wanted.find_first_not_of("0123456789") == std::string::npos && wanted.size() <= 4) {
+    const int n = std::atoi(wanted.c_str());
     if (n >= 1) return n - 1;
   }
-  const std::string want = LowerAscii(PlainText(spec));
+  const std::string want = LowerAscii(PlainText(wanted));
   for (size_t i = 0; i < headings.size(); ++i)
     if (headings[i] == want) return static_cast<int>(i);
-  error = "no column is headed \"" + spec + "\"";
+  error = "no column is headed \"" + wanted + "\"";
   return -2;
 }
 

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     if (!OpenToolBooks(settings, ToolAccess::Read, why) || !ReadAllTransactions(books.moves, why))
       return Fail("cannot read the books back from " + dir + ": " + why);
     books.hasBalance = ReadBalanceRecord(books.balance);
-    EndToolBooksRead();
+    CloseToolBooks();
     if (!WriteToolOutput(journalPath, ExportJournal(books, ExportRange{}), why)) return Fail(why);
   }
   std::printf("%s: %d transactions, %04d-%02d to %04d-%02d-%02d, %d categories, %d months unstored\n",

@@ -114,6 +114,22 @@ char CurrentDrive();
 // the drive is unknown.
 std::string ResolveDosPath(std::string_view dosName);
 
+// Makes an empty file (an existing one is emptied) without waiting for the
+// disk: neither the file nor its directory entry is synced. For a mark
+// whose loss costs work, never data.
+void CreateEmptyFileUnsynced(std::string_view dosName);
+
+// ---- the books' changes watched ----
+// `hook` runs once, just before the next call that reaches the disk to
+// change a file of the books (drive C:): a create, write, truncate, remove
+// or rename. Null: none. The hook's own steps leave the pending result as
+// it was.
+void SetBeforeBooksChange(void (*hook)());
+// How many changes to files of the books have failed so far in the run (a
+// write, create, truncate, remove, rename or closing sync; a name not found
+// aside), faults injected by tests included.
+int FailedBooksChanges();
+
 // ---- configuration (programs, front ends and tests) ----
 void SetBooksDirectory(const std::string& dir);
 const std::string& BooksDirectory();
@@ -124,5 +140,6 @@ std::string DriveDirectory(char drive);
 int DosErrorOf(int linuxErrno, bool writing);
 
 // Clears the pending I/O result, fault injection (also of DiskFree), step
-// counts and the seam's observers (tests).
+// counts, the seam's observers and the watch over the books' changes
+// (tests).
 void ResetFiles();

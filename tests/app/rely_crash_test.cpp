@@ -12,6 +12,9 @@
 //     MOVE.DAT, OBJTINDEX.DAT in step (so the balance is what the saves
 //     made it: it is part of the primary data);
 //   - no journal and no temporary copy left behind;
+// The books start out marked as left whole (clean_mark.h), so the images
+// taken before the mark goes are started again the way such books are:
+// trusting the stored sums.
 //   - after the operation returned, a crash loses nothing of it.
 // ZORVIK_CRASH_SPLITS=n adds a torn variant at every n-th byte of each write.
 #include <gtest/gtest.h>
@@ -30,6 +33,7 @@
 #include "core/amounts/today.h"
 #include "core/store/balance.h"
 #include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
@@ -128,6 +132,9 @@ class RelyCrashTest : public HeadlessTest {
     files["START.EXE"] = "START";
     files["ZORVIK.EXE"] = "ZORVIK";
     files["HELP.DOC"] = "HELP\r\n";
+    // Books left whole by the last run: a crash must take that mark away
+    // before it can leave anything half done.
+    files[std::string(kCleanMarkFile)] = "";
     if (op.setup) op.setup(files);
     ASSERT_TRUE(WriteFolders(BooksDir(), kFolders, files));
     ResetState();
@@ -182,6 +189,7 @@ class RelyCrashTest : public HeadlessTest {
     Prepare(op);
     const FolderImage before = ReadFolders(BooksDir(), kFolders);
     Keys(op.keys);
+    TakeCleanMark();  // as the run the operation belongs to began
     StartCrashRecorder(BooksDir(), kFolders);
     op.run();
     RecordCrashPointNow("after the operation returned");

@@ -31,6 +31,7 @@
 #include "app/transactions/transaction_screen.h"
 #include "core/amounts/today.h"
 #include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
@@ -120,7 +121,10 @@ class RelyFaultTest : public AppTest {
         const std::string name = e->d_name;
         const std::string path = dir + "/" + name;
         struct stat st;
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || name == "LPT1.PRN") continue;
+        // The mark of books left whole is no data: a run in which a step
+        // failed leaves it out, which costs the next start a full check.
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || name == "LPT1.PRN" || name == kCleanMarkFile)
+          continue;
         files[std::string(*sub ? sub + 1 : "") + (*sub ? ":" : "") + name] = ReadFileOrEmpty(path);
       }
       closedir(d);
@@ -131,6 +135,7 @@ class RelyFaultTest : public AppTest {
   // Fresh books, the tables loaded as the start-up leaves them.
   void Prepare(const Operation& op) {
     for (const auto& [name, bytes] : Files()) std::remove(PathOf(name).c_str());
+    std::remove(PathOf(std::string(kCleanMarkFile)).c_str());
     ASSERT_TRUE(WriteBooks(GenerateBooks(op.books), BooksDir()));
     WriteFileBytes("START.EXE", "START");
     Keys("");
@@ -310,7 +315,10 @@ class RelyFaultTest : public AppTest {
           const bool harmless =
               ((kind == static_cast<int>(FileStep::Open) || kind == static_cast<int>(FileStep::Close)) &&
                !step.writing && Files() == after) ||
-              (IsCopyLeftover(step.file) && WithoutLeftovers(Files()) == after);
+              (IsCopyLeftover(step.file) && WithoutLeftovers(Files()) == after) ||
+              // Nor is a mark of books left whole that could not be made:
+              // the next start checks them in full.
+              (step.file == kCleanMarkFile && Files() == after);
           // The program's own words for some failures: an INDEX.DAT that
           // ends early or cannot be read is damaged; a diskette on which
           // MOVE.DAT cannot be found holds no backup.
@@ -353,6 +361,9 @@ class RelyFaultTest : public AppTest {
     WriteFileBytes("A:REMAINDER.DAT", BalanceFileBytes(books.balance));
   }
   // The program files a system diskette takes, and an AUTOEXEC.BAT.
+  // The mark the last run leaves on books it left whole.
+  void MarkBooksLeftWhole() { WriteFileBytes(std::string(kCleanMarkFile), ""); }
+
   void WriteProgramFiles() {
     WriteFileBytes("ZORVIK.EXE", std::string(40000, 'Z'));
     WriteFileBytes("HELP.DOC", "HELP\r\n");
@@ -440,6 +451,14 @@ TEST_F(RelyFaultTest, StartUpStoresMonthSums) {
   BooksSpec books = SmallBooks();
   books.storedMonths = 1;
   ExerciseEveryStep({"start-up", {}, [] { RunZorvik(); }, true, books, {}});
+}
+
+// The same for books the last run left whole (only the new months counted).
+TEST_F(RelyFaultTest, StartUpOfBooksLeftWholeStoresMonthSums) {
+  BooksSpec books = SmallBooks();
+  books.storedMonths = 1;
+  ExerciseEveryStep({"start-up, books left whole", {}, [] { RunZorvik(); }, true, books,
+                     [](RelyFaultTest& t) { t.MarkBooksLeftWhole(); }});
 }
 
 }  // namespace

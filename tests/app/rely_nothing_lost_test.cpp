@@ -23,6 +23,7 @@
 #include "app/transactions/transaction_screen.h"
 #include "core/store/balance.h"
 #include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/journal.h"
 #include "core/store/month_sums.h"
@@ -179,6 +180,8 @@ TEST_F(NothingLostTest, Case5MonthWithoutItsCategorySumsIsRecounted) {
   const std::string sums = ReadFileBytes("OBJECTSUM.DAT");
   ASSERT_EQ(sums.size(), 2u * kObjectSumRecordSize);
   WriteFileBytes("OBJECTSUM.DAT", sums.substr(0, kObjectSumRecordSize) + std::string(16384 - 1200, '\0'));
+  // The run that wrote it took the mark of books left whole away first.
+  std::remove((BooksDir() + "/" + std::string(kCleanMarkFile)).c_str());
   const std::string first = StartAgain();
   EXPECT_NE(first.find(MonthSumsRecountedText()), std::string::npos);
   const std::string now = ReadFileBytes("OBJECTSUM.DAT");

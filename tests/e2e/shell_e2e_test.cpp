@@ -124,8 +124,9 @@ TEST_F(ShellRun, FirstStartInAnEmptyDirectory) {
   EXPECT_FALSE(AnyShows(kBackupDue));
   EXPECT_FALSE(AnyShows(kIndexDueStart));
 
-  // Beside the two data files only the lock file of the books.
-  EXPECT_EQ(Files(), (std::set<std::string>{"INDEX.DAT", "OBJECT.LST", "ZORVIK.LCK"}));
+  // Beside the two data files only the lock file of the books and the mark
+  // of books left whole.
+  EXPECT_EQ(Files(), (std::set<std::string>{"INDEX.DAT", "OBJECT.LST", "ZORVIK.LCK", "ZORVIK.OK"}));
   EXPECT_EQ(Read("INDEX.DAT").size(), 5543u);
   EXPECT_EQ(Read("OBJECT.LST"), books_builder::CategoryFileBytes());
   // Record 0's year packs the day the file was made: 24 + 15 * 1000.

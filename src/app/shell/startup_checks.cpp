@@ -3,6 +3,7 @@
 #include "core/amounts/calendar.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/journal.h"
 #include "core/store/month_sums.h"
@@ -33,6 +34,12 @@ constexpr std::string_view kEmptyBalanceFile = ".(F8) הרתי ןיזהל שי .
 // last one.
 int gRepairs = 0;
 std::string_view gRepairText;
+
+// The books were not left whole (or a journal was found): every derived
+// figure is checked.
+bool gFullCheck = true;
+// OBJTINDEX.DAT was compared byte for byte (or rebuilt) in this start.
+bool gCategoryIndexChecked = false;
 
 void NoteRepair(std::string_view text) {
   ++gRepairs;
@@ -82,10 +89,18 @@ std::string_view EmptyIndexFileText() { return kEmptyIndexFile; }
 std::string_view EmptyCategoryFileText() { return kEmptyCategoryFile; }
 std::string_view EmptyBalanceFileText() { return kEmptyBalanceFile; }
 
+void BeginStartupChecks() {
+  gFullCheck = !TakeCleanMark();
+  gCategoryIndexChecked = false;
+}
+
+bool FullStartupCheck() { return gFullCheck; }
+
 void RecoverInterruptedChanges() {
   gRepairs = 0;
   gRepairText = {};
   const JournalRecovery books = RecoverJournal("");
+  if (books.found) gFullCheck = true;
   if (books.completed) NoteRepair(kChangeCompleted);
   ReportIOError(books.code, 10, 10, 1);
   // Copies written beside the files they were to replace, whose change
@@ -132,14 +147,18 @@ void RecoverInterruptedChanges() {
 }
 
 void RepairTransactionFiles() {
-  const TransactionFilesCheck check = CheckTransactionFiles();
+  const TransactionFilesCheck check = CheckTransactionFiles(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths);
+  gCategoryIndexChecked = gFullCheck;
   // A part record cut off takes its category byte with it: one repair.
   if (check.tornTailCut) NoteRepair(TornTailCutText());
   else if (check.categoryIndexRebuilt) NoteRepair(CategoryIndexRebuiltText());
 }
 
 void CatchUpAndRepairMonthSums() {
-  if (CatchUpMonthSums()) NoteRepair(kMonthSumsRecounted);
+  bool complete = false;
+  if (CatchUpMonthSums(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths, &complete))
+    NoteRepair(kMonthSumsRecounted);
+  if (gFullCheck && gCategoryIndexChecked && complete) NoteBooksChecked();
 }
 
 void ShowStartupRepairs() {

@@ -22,7 +22,14 @@ bool TodayFitsMonthTable();
 // reads it: the repair's own text when there was one, a text that the data
 // files were repaired after a run cut short when there were several.
 
-// First of all, before any data file is read: completes a change that a
+// First of all, under the books lock: whether the last run left the books
+// whole (TakeCleanMark, clean_mark.h). When it did not, or when a journal is
+// found below, the repairs that follow check every derived figure against
+// MOVE.DAT; books left whole are judged by the files' sizes and the months
+// not stored yet.
+void BeginStartupChecks();
+
+// Then, before any data file is read: completes a change that a
 // run cut short left in a journal (in the books, and on a diskette whose
 // drive is ready), removes the temporary copies of a restore that never
 // got as far as its journal, and creates afresh an INDEX.DAT or OBJECT.LST
@@ -35,8 +42,13 @@ void RecoverInterruptedChanges();
 void RepairTransactionFiles();
 
 // The start-up catch-up of month sums (CatchUpMonthSums), noting a month
-// whose stored sums were wrong.
+// whose stored sums were wrong. A full check that judged every month marks
+// the books checked (NoteBooksChecked).
 void CatchUpAndRepairMonthSums();
+
+// Whether this start checks every derived figure (after BeginStartupChecks
+// and RecoverInterruptedChanges).
+bool FullStartupCheck();
 
 // The one message about what start-up repaired, if anything.
 void ShowStartupRepairs();

@@ -10,6 +10,7 @@
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
@@ -51,6 +52,7 @@ int RunLocked() {
 
   // A change cut short by a crash is completed, and files that a creation
   // cut short left empty are made afresh, before anything is read.
+  BeginStartupChecks();
   RecoverInterruptedChanges();
   if (FileMissing(kIndexFile)) CreateIndexFile();
   // Today's month must have its place in the month tables before anything
@@ -87,6 +89,7 @@ int RunZorvik() {
     return 1;
   }
   const int code = RunLocked();
+  PutCleanMarkBack();
   UnlockBooks();
   return code;
 }

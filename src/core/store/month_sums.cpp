@@ -277,6 +277,25 @@ bool ReadCategorySums(std::vector<uint8_t>& bytes) {
   return whole;
 }
 
+// OBJECTSUM.DAT's size in bytes (0 when it is not there); false when it is
+// there but cannot be opened (its failure left pending).
+bool CategorySumsSize(int32_t& size) {
+  size = 0;
+  if (!DataFileExists(kCategorySumsFile)) return true;
+  DosFile f;
+  Assign(f, kCategorySumsFile);
+  Reset(f, 1);
+  if (f.fd < 0) return false;
+  size = RecordsIn(f);
+  CloseFile(f);
+  if (size < 0) {
+    size = 0;
+    SetIOResult(kReadError);
+    return false;
+  }
+  return true;
+}
+
 // Cuts a part record off the end of OBJECTSUM.DAT.
 void CutTornCategorySums(size_t whole) {
   DosFile f;
@@ -288,57 +307,73 @@ void CutTornCategorySums(size_t whole) {
 
 }  // namespace
 
-bool CatchUpMonthSums() {
+bool CatchUpMonthSums(SumsCheck check, bool* complete) {
+  if (complete != nullptr) *complete = false;
   if (!MonthTableValid()) return false;
   const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
-  if (last < 0) return false;
+  if (last < 0) {
+    if (complete != nullptr) *complete = true;
+    return false;
+  }
   BeginStoreOperation();
   const bool haveMoves = DataFileExists(kMoveFile);
   MoveReader reader;
   if (haveMoves) OpenMoveReader(reader, kMoveBlock);
   std::vector<int> months;
   bool repaired = false;
+  bool judged = false;  // every past month was judged
   std::vector<uint8_t> sums;
-  if (haveMoves && reader.open && !ReadCategorySums(sums)) {
+  int32_t sumsSize = 0;
+  const bool full = check == SumsCheck::Full;
+  if (haveMoves && reader.open && !(full ? ReadCategorySums(sums) : CategorySumsSize(sumsSize))) {
     // OBJECTSUM.DAT cannot be read: it is left as it is (reported).
   } else if (!haveMoves || !reader.open) {
     // Nothing to count from: months not yet stored get zero sums.
     for (int m = 0; m <= last; ++m)
       if (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m))) months.push_back(m);
+    judged = !haveMoves;
   } else {
-    // Every past month is counted again and compared with what is stored:
-    // months not stored yet (both totals 0) are stored, and a month whose
-    // stored figures disagree with MOVE.DAT (a run cut off between its
-    // files, a disk that took part of a record) is stored anew.
-    const size_t whole = sums.size() / kObjectSumRecordSize * kObjectSumRecordSize;
-    if (whole != sums.size()) {
+    if (full) sumsSize = static_cast<int32_t>(sums.size());
+    const size_t whole = static_cast<size_t>(sumsSize) / kObjectSumRecordSize * kObjectSumRecordSize;
+    if (whole != static_cast<size_t>(sumsSize)) {
       BeginCriticalWrite();
       CutTornCategorySums(whole);
       EndCriticalWrite();
       repaired = true;
     }
+    judged = true;
     for (int m = 0; m <= last; ++m) {
-      const YearMonth ym = MonthOfNumber(m, BaseMonth());
       const Real48 storedExpense = ExpenseByMonth(m);
       const Real48 storedIncome = IncomeByMonth(m);
-      const int32_t storedLast = MonthLastRecord(m);
-      Real48 expense, income;
-      if (!CountMonth(reader, ym.year, ym.month, expense, income)) {
-        SetMonthLastRecord(m, storedLast);
-        break;  // unreadable: reported; nothing past it is judged
-      }
       const bool notStored = IsZero(storedExpense) && IsZero(storedIncome);
       const size_t at = static_cast<size_t>(m) * kObjectSumRecordSize;
       const bool haveSums = at + kObjectSumRecordSize <= whole;
-      const bool differs = !Near(storedExpense, expense) || !Near(storedIncome, income) ||
-                           storedLast != MonthLastRecord(m) || !haveSums ||
-                           !SumsNear(DecodeObjectSumRecord(sums.data() + at), CategorySumsNow());
+      bool differs = !haveSums;
+      if (full) {
+        // Every past month is counted again and compared with what is
+        // stored: a month whose stored figures disagree with MOVE.DAT is
+        // stored anew.
+        const YearMonth ym = MonthOfNumber(m, BaseMonth());
+        const int32_t storedLast = MonthLastRecord(m);
+        Real48 expense, income;
+        if (!CountMonth(reader, ym.year, ym.month, expense, income)) {
+          SetMonthLastRecord(m, storedLast);
+          judged = false;
+          break;  // unreadable: reported; nothing past it is judged
+        }
+        differs = differs || !Near(storedExpense, expense) || !Near(storedIncome, income) ||
+                  storedLast != MonthLastRecord(m) ||
+                  !SumsNear(DecodeObjectSumRecord(sums.data() + at), CategorySumsNow());
+      }
       if (notStored || differs) months.push_back(m);
       if (!notStored && differs) repaired = true;
     }
   }
   StoreMonths(haveMoves ? &reader : nullptr, months);
   CloseMoveReader(reader);
+  const int code = IOResult();
+  if (complete != nullptr) *complete = judged && code == 0;
+  SetIOResult(code);
   EndStoreOperation();
   return repaired;
 }

@@ -31,15 +31,28 @@ int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income);
 // missing). Reports its I/O result once.
 void StoreMonthSums(int m);
 
-// Start-up: counts every past month (before today's month, within the
-// tables) again from MOVE.DAT and stores, in rising order and with one
-// sync of each file at the end, those not stored yet (totals both zero) and
-// those whose stored totals, last position or category sums disagree with
-// the count (a run cut off between INDEX.DAT and OBJECTSUM.DAT, a disk that
-// took part of a record); a part record at the end of OBJECTSUM.DAT is cut
-// off. True when a stored month was wrong and has been put right. Reports
-// once.
-bool CatchUpMonthSums();
+// How much of the stored month sums start-up checks against MOVE.DAT.
+enum class SumsCheck : uint8_t {
+  // Every past month is counted again (books not known to be whole: see
+  // clean_mark.h).
+  Full,
+  // Books known whole: only the months not stored yet (and those whose
+  // record OBJECTSUM.DAT lacks) are counted.
+  NewMonths,
+};
+
+// Start-up: stores, in rising order and with one sync of each file at the
+// end, the past months (before today's month, within the tables) not
+// stored yet (totals both zero), and those whose category sums record
+// OBJECTSUM.DAT lacks; a part record at the end of OBJECTSUM.DAT is cut
+// off. With the full check, every past month is also counted again from
+// MOVE.DAT, and those whose stored totals, last position or category sums
+// disagree with the count (a run cut off between INDEX.DAT and
+// OBJECTSUM.DAT, a disk that took part of a record) are stored anew.
+// True when a stored month was wrong and has been put right; *complete
+// (when given) tells whether every month could be counted and judged.
+// Reports once.
+bool CatchUpMonthSums(SumsCheck check = SumsCheck::Full, bool* complete = nullptr);
 
 // ---- for the store's own operations; nothing is reported ----
 

@@ -172,7 +172,7 @@ bool RefreshData() {
   return true;
 }
 
-TransactionFilesCheck CheckTransactionFiles() {
+TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
   BeginStoreOperation();
   TransactionFilesCheck result;
   const bool haveMoves = DataFileExists(kMoveFile);
@@ -196,7 +196,8 @@ TransactionFilesCheck CheckTransactionFiles() {
   // byte for byte, so that a category byte that a failing disk did not take
   // is found as well as a missing or extra one.
   MoveReader reader;
-  if (haveMoves) OpenMoveReader(reader, kMoveBlock);
+  const bool compare = check == SumsCheck::Full;
+  if (haveMoves && compare) OpenMoveReader(reader, kMoveBlock);
   bool inStep = false;
   if (DataFileExists(kCategoryIndexFile)) {
     DosFile f;
@@ -204,7 +205,7 @@ TransactionFilesCheck CheckTransactionFiles() {
     Reset(f, kCategoryByteSize);
     inStep = f.fd >= 0 && RecordsIn(f) == result.transactions;
     std::array<uint8_t, kMoveBlock> categories;
-    for (int32_t first = 0; inStep && first < result.transactions; first += kMoveBlock) {
+    for (int32_t first = 0; compare && inStep && first < result.transactions; first += kMoveBlock) {
       const int32_t want = std::min<int32_t>(result.transactions - first, kMoveBlock);
       uint16_t done = 0;
       BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done);
@@ -226,7 +227,10 @@ TransactionFilesCheck CheckTransactionFiles() {
   }
   // Only a file really written anew is reported as rebuilt; a failure is
   // reported as such (its I/O result), never as a repair.
-  if (!inStep) result.categoryIndexRebuilt = RebuildCategoryIndex(haveMoves ? &reader : nullptr);
+  if (!inStep) {
+    if (haveMoves && !compare) OpenMoveReader(reader, kMoveBlock);
+    result.categoryIndexRebuilt = RebuildCategoryIndex(haveMoves ? &reader : nullptr);
+  }
   CloseMoveReader(reader);
   EndStoreOperation();
   return result;

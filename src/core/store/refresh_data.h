@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/store/month_sums.h"
 #include "core/store/store_files.h"
 
 // The data refresh. Refused with a message (row 10, single frame, 3
@@ -34,9 +35,12 @@ struct TransactionFilesCheck {
 // whole number of records (a save broken off mid-record) is cut back to its
 // whole records, so the torn tail is never read as a transaction; an
 // OBJTINDEX.DAT that is shorter or longer than MOVE.DAT has records is
-// rebuilt from MOVE.DAT. Shows no message (the caller shows one for what
-// the result says, with the texts below); reports its I/O result.
-TransactionFilesCheck CheckTransactionFiles();
+// rebuilt from MOVE.DAT, and so is one whose bytes differ from the
+// categories of MOVE.DAT's records (read and compared with the full check
+// only; books known whole are judged by the sizes). Shows no message (the
+// caller shows one for what the result says, with the texts below);
+// reports its I/O result.
+TransactionFilesCheck CheckTransactionFiles(SumsCheck check = SumsCheck::Full);
 std::string_view TornTailCutText();
 std::string_view CategoryIndexRebuiltText();
 // Shows what the check did, in one message (row 10, single frame, 5

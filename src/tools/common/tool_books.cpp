@@ -9,6 +9,7 @@
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
@@ -24,6 +25,7 @@ namespace {
 
 int screenMessages = 0;
 bool reading = false;  // the shared operation lock is held
+bool writing = false;  // the books lock is held
 
 bool LoadToolBooks(const std::string& dir, std::string& error);
 
@@ -73,20 +75,24 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
               " are open in another ZORVIK program (or another import); nothing was written: leave it and try again";
       return false;
     }
+    TakeCleanMark();
+    writing = true;
   } else {
     BeginBooksSnapshot(true);
     reading = true;
   }
   if (!LoadToolBooks(dir, error)) {
-    EndToolBooksRead();
+    CloseToolBooks();
     return false;
   }
   return true;
 }
 
-void EndToolBooksRead() {
+void CloseToolBooks() {
   if (reading) EndBooksSnapshot();
+  if (writing) PutCleanMarkBack();
   reading = false;
+  writing = false;
 }
 
 namespace {

@@ -24,7 +24,7 @@ ToolSettings ToolSettingsFromEnvironment();
 // How a tool uses the books (books_lock.h).
 enum class ToolAccess : uint8_t {
   // Reads only: the operation lock held shared from OpenToolBooks until
-  // EndToolBooksRead, so that what is read is never half of a change; the
+  // CloseToolBooks, so that what is read is never half of a change; the
   // program may be open on the books meanwhile.
   Read,
   // Writes: the books lock held for the whole run. Refused when another
@@ -41,8 +41,10 @@ enum class ToolAccess : uint8_t {
 // today's month lies outside the month table, or the books are open
 // elsewhere.
 bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error);
-// Ends the reading of ToolAccess::Read: drops the shared operation lock.
-void EndToolBooksRead();
+// Ends the tool's use of the books: a reader drops the shared operation
+// lock; a writer puts back the mark of books left whole (clean_mark.h) when
+// they were whole and nothing it changed failed.
+void CloseToolBooks();
 
 // Every transaction of MOVE.DAT (none when it does not exist). False with a
 // reason when it cannot be read whole.

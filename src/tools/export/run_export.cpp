@@ -97,7 +97,7 @@ int RunExport(int argc, char** argv) {
   BooksSnapshot books;
   const bool read = ReadAllTransactions(books.moves, error);
   books.hasBalance = read && ReadBalanceRecord(books.balance);
-  EndToolBooksRead();  // all is in memory: the program may write again
+  CloseToolBooks();  // all is in memory: the program may write again
   if (!read) return Fail(error);
   if (linked) {
     if (linkedTo.year == 0) linkedTo = YearMonth{TodayYear(), TodayMonth()};

@@ -191,7 +191,7 @@ void PrintErrors(const std::vector<std::string>& errors) {
 }
 
 int ImportIndex(const ImportCommand& cmd, const std::string& text) {
-  EndToolBooksRead();  // the month table is in memory
+  CloseToolBooks();  // the month table is in memory
   IndexPlan plan;
   PlanIndexImport(text, cmd.import.layout.separator, cmd.replace, plan);
   if (!plan.errors.empty()) {
@@ -229,7 +229,7 @@ int ImportStatement(const ImportCommand& cmd, const std::string& text, const std
   std::vector<MoveRecord> books;
   std::string error;
   const bool read = ReadAllTransactions(books, error);
-  EndToolBooksRead();  // a dry run has read all it needs
+  CloseToolBooks();  // a dry run has read all it needs
   if (!read) return Fail(error);
   ImportPlan plan;
   PlanImport(text, cmd.import, books, plan);
@@ -341,6 +341,6 @@ int RunImport(int argc, char** argv) {
   // A dry run only reads, and may look while the program is open.
   if (!OpenToolBooks(cmd.tool, cmd.dryRun ? ToolAccess::Read : ToolAccess::Write, error)) return Fail(error);
   const int status = cmd.indexFile.empty() ? ImportStatement(cmd, text, used) : ImportIndex(cmd, text);
-  EndToolBooksRead();
+  CloseToolBooks();
   return status;
 }

@@ -1,0 +1,39 @@
+// ZORVIK.OK, the mark of books left whole: it is there when the last
+// program that wrote the books ended its run with every change complete,
+// every file synced and every derived figure (month totals, last positions,
+// category sums, OBJTINDEX.DAT) in step with MOVE.DAT.
+//
+// A writer's run begins with TakeCleanMark. While the mark is there nothing
+// of the books may change: just before the first change of the run reaches
+// the disk, the mark is removed and that removal is made durable (a
+// directory sync). So a run killed, or a machine that lost its power, at any
+// point after the first change leaves no mark, and the next start checks
+// every derived figure against MOVE.DAT (the full check, which reads the
+// whole of MOVE.DAT and OBJECTSUM.DAT); a start that finds the mark trusts
+// them and only stores the months not stored yet. A run ends with
+// PutCleanMarkBack, which makes the mark again when the books were whole at
+// its start or were checked since, and no change of the run failed. The
+// mark is never synced: a mark lost costs one full check, never data.
+//
+// Books that come without the mark (a first start, books from the DOS
+// program or from an older build of this one) are checked in full once.
+#pragma once
+
+#include <string_view>
+
+inline constexpr std::string_view kCleanMarkFile = "ZORVIK.OK";
+
+// At the start of a writer's run, under the books lock: whether the books
+// were left whole. The mark stays until the first change of the run.
+bool TakeCleanMark();
+
+// The full check has run in this run and left every derived figure in step
+// with MOVE.DAT.
+void NoteBooksChecked();
+
+// At the end of a writer's run (the books lock still held): makes the mark
+// again when the books are known whole.
+void PutCleanMarkBack();
+
+// Forgets the run's state and the watch (tests, the end of a run).
+void ResetCleanMark();

@@ -1,0 +1,194 @@
+// The mark of books left whole (ZORVIK.OK): a start that finds it trusts
+// the stored sums; the first change of a run takes it away, durably, before
+// anything of the books is touched; a run puts it back only when nothing it
+// changed failed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell/startup_checks.h"
+#include "app/shell/zorvik.h"
+#include "app/transactions/transaction_screen.h"
+#include "core/store/category_names.h"
+#include "core/store/clean_mark.h"
+#include "core/store/index_file.h"
+#include "core/store/journal.h"
+#include "core/store/month_sums.h"
+#include "core/store/records.h"
+#include "core/store/transactions.h"
+#include "maint_fixture.h"
+#include "platform/file_seam.h"
+#include "support/books_generator.h"
+
+namespace {
+
+using maint_test::CurrentBooks;
+
+constexpr const char* kStartAndLeave =
+    "dump Space Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\" Esc Esc Esc \"F\"";
+
+// The disk calls of a run: what and on which name ("" for a descriptor).
+std::vector<std::string> gDiskCalls;
+void NoteDiskCall(const DiskEvent& e) {
+  if (e.done || e.op == DiskOp::Close) return;  // closing changes nothing (its sync is seen)
+  const char* names[] = {"create", "write", "truncate", "sync", "sync-dir", "rename", "remove", "close"};
+  std::string call = names[static_cast<int>(e.op)];
+  const std::string_view path = e.path;
+  if (!path.empty()) call += " " + std::string(path.substr(path.rfind('/') + 1));
+  gDiskCalls.push_back(call);
+}
+
+class CleanMarkTest : public MaintTest {
+ protected:
+  void TearDown() override {
+    SetDiskObserver(nullptr);
+    MaintTest::TearDown();
+  }
+
+  std::string MarkName() const { return std::string(kCleanMarkFile); }
+
+  // A start in-process; the first screen it showed.
+  std::string StartAgain() {
+    ResetFiles();
+    ResetWindowStack();
+    ReadToday();
+    ClearCategoryNames();
+    LastKey = ' ';
+    Keys(kStartAndLeave);
+    EXPECT_EQ(RunZorvik(), 0);
+    return Dumps().empty() ? std::string()
+                           : std::string(reinterpret_cast<const char*>(Dumps()[0].chars), sizeof Dumps()[0].chars);
+  }
+
+  // January's stored expense total, as INDEX.DAT holds it.
+  double StoredJanuaryExpense() const {
+    return ToDouble(books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 0).expenseTotal);
+  }
+
+  // January's stored expense total made wrong behind the program's back.
+  void SpoilJanuary() {
+    std::string index = ReadFileBytes("INDEX.DAT");
+    IndexRecord r = books_builder::IndexRecordOf(index, 0);
+    r.expenseTotal = ToReal48(-1234.0);
+    EncodeIndexRecord(r, reinterpret_cast<uint8_t*>(index.data()));
+    WriteFileBytes("INDEX.DAT", index);
+  }
+
+  void Save(double amount) {
+    MoveRecord r = NewEditRecord();
+    r.category = 5;
+    r.amount = ToReal48(amount);
+    r.descriptionLength = 1;
+    r.description[0] = 'x';
+    SaveTransaction(r, kNewTransaction);
+  }
+};
+
+TEST_F(CleanMarkTest, StartChecksInFullOnlyBooksNotLeftWhole) {
+  struct Case {
+    const char* name;
+    bool mark;
+    bool journal;    // a torn journal: a change cut short before it began
+    bool recounted;  // January put right, and said so
+  };
+  const Case cases[] = {
+      {"left whole: the stored sums are trusted", true, false, false},
+      {"no mark: every month counted again", false, false, true},
+      {"a journal beside the mark: counted again", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((BooksDir() + "/" + MarkName()).c_str());
+    WriteBooks(CurrentBooks());
+    StartAgain();  // every derived file made, and the mark
+    ASSERT_TRUE(FileExistsHere(MarkName()));
+    ASSERT_EQ(StoredJanuaryExpense(), -10.0);
+    SpoilJanuary();
+    if (!c.mark) std::remove((BooksDir() + "/" + MarkName()).c_str());
+    if (c.journal) WriteFileBytes(std::string(kJournalFile), "torn");
+    const std::string first = StartAgain();
+    EXPECT_EQ(first.find(MonthSumsRecountedText()) != std::string::npos, c.recounted);
+    EXPECT_EQ(StoredJanuaryExpense(), c.recounted ? -10.0 : -1234.0);
+    EXPECT_TRUE(FileExistsHere(MarkName()));  // whole again when the run ends
+  }
+}
+
+TEST_F(CleanMarkTest, FirstChangeTakesTheMarkAwayDurablyBeforeTheBooks) {
+  WriteBooks(CurrentBooks());
+  StartAgain();
+  ASSERT_TRUE(FileExistsHere(MarkName()));
+  ClearCategoryNames();
+  LoadCategoryNames();
+  LoadIndexFile();
+  ASSERT_TRUE(TakeCleanMark());
+  gDiskCalls.clear();
+  SetDiskObserver(NoteDiskCall);
+  Save(-3.0);
+  Save(-4.0);
+  SetDiskObserver(nullptr);
+  ASSERT_GE(gDiskCalls.size(), 3u);
+  EXPECT_EQ(gDiskCalls[0], "remove " + MarkName());
+  EXPECT_EQ(gDiskCalls[1].rfind("sync-dir", 0), 0u) << gDiskCalls[1];
+  EXPECT_EQ(std::count(gDiskCalls.begin(), gDiskCalls.end(), "remove " + MarkName()), 1);
+  EXPECT_FALSE(FileExistsHere(MarkName()));
+  PutCleanMarkBack();
+  EXPECT_TRUE(FileExistsHere(MarkName()));
+}
+
+// The file steps of a save, kind and whether it writes.
+std::vector<std::pair<FileStep, bool>> gSteps;
+void NoteStep(FileStep kind, std::string_view, bool writing) { gSteps.emplace_back(kind, writing); }
+
+// Which step of its kind the first that writes is (1 for the first).
+int FirstWritingStep(FileStep kind) {
+  int n = 0;
+  for (const auto& [k, writing] : gSteps) {
+    if (k != kind) continue;
+    ++n;
+    if (writing) return n;
+  }
+  return 0;
+}
+
+TEST_F(CleanMarkTest, RunWithAFailedChangeLeavesNoMark) {
+  struct Case {
+    const char* name;
+    FileStep step;  // the step that fails (Any: none)
+    bool markAfter;
+  };
+  const Case cases[] = {
+      {"every change done", FileStep::Any, true},
+      {"a write failed", FileStep::Write, false},
+      {"a closing sync failed", FileStep::Close, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((BooksDir() + "/" + MarkName()).c_str());
+    WriteBooks(CurrentBooks());
+    StartAgain();
+    ClearCategoryNames();
+    LoadCategoryNames();
+    LoadIndexFile();
+    ASSERT_TRUE(TakeCleanMark());
+    Keys("Esc Esc Esc Esc");  // past the failure's message
+    if (c.step == FileStep::Any) {
+      gSteps.clear();
+      SetFileStepObserver(NoteStep);
+    } else {
+      const int n = FirstWritingStep(c.step);
+      ASSERT_GT(n, 0);
+      InjectFileFault(c.step, n, 101);
+    }
+    Save(-3.0);
+    SetFileStepObserver(nullptr);
+    InjectFileFault(FileStep::Any, 0, 0);
+    PutCleanMarkBack();
+    EXPECT_EQ(FileExistsHere(MarkName()), c.markAfter);
+  }
+}
+
+}  // namespace

@@ -118,3 +118,7 @@ void Unlock(DirLock& lock) {
   close(lock.fd);
   lock.fd = -1;
 }
+
+void Release(DirLock& lock) {
+  if (lock.fd >= 0) flock(lock.fd, LOCK_UN);
+}

@@ -55,3 +55,8 @@ LockOutcome LockOperations(DirLock& lock, char drive, LockMode mode, bool wait, 
 // Drops a lock taken by LockDirectory or LockOperations; nothing when none
 // is held.
 void Unlock(DirLock& lock);
+
+// Drops the lock but keeps its file open, so that taking it again with the
+// same DirLock needs no open (an operation lock taken around every
+// operation of a run). Unlock closes it.
+void Release(DirLock& lock);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_seam.h"
 
@@ -113,6 +114,12 @@ char CurrentDrive();
 // The Linux path a DOS name resolves to (for tools and tests); empty when
 // the drive is unknown.
 std::string ResolveDosPath(std::string_view dosName);
+
+// Which of `names` (DOS names without a drive) are in the directory of the
+// drive `drivePrefix` ("" for the books, "A:", "B:"), matched in any case
+// as DOS matches names: one look at the directory for many names. Leaves no
+// result pending; nothing when the drive cannot be read.
+std::vector<std::string> NamesPresent(std::string_view drivePrefix, const std::vector<std::string>& names);
 
 // Makes an empty file (an existing one is emptied) without waiting for the
 // disk: neither the file nor its directory entry is synced. For a mark

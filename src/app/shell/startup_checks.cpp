@@ -1,5 +1,8 @@
 #include "app/shell/startup_checks.h"
 
+#include <string>
+#include <vector>
+
 #include "core/amounts/calendar.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
@@ -105,10 +108,13 @@ void RecoverInterruptedChanges() {
   ReportIOError(books.code, 10, 10, 1);
   // Copies written beside the files they were to replace, whose change
   // never got as far as its journal: never in place, they go.
+  // One look at the directory finds them.
   const auto removeCopies = [](std::string_view prefix) {
+    std::vector<std::string> copies;
     for (std::string_view name : {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT", "REMAINDER.DAT", "START.EXE", "ZORVIK.EXE",
                                   "HELP.DOC", "AUTOEXEC.BAT"})
-      RemoveFile(NewCopyName(std::string(prefix) + std::string(name)));
+      copies.push_back(NewCopyName(name));
+    for (const std::string& copy : NamesPresent(prefix, copies)) RemoveFile(std::string(prefix) + copy);
   };
   if (books.code == 0) removeCopies("");
   // A backup cut short is completed from the books on a diskette still in

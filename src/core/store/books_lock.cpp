@@ -42,7 +42,8 @@ void BeginBooksChange() {
 void EndBooksChange() {
   if (gChangeDepth == 0) return;
   if (--gChangeDepth > 0 || !gBooksHeld) return;
-  Unlock(gOperation);
+  // Its file stays open for the next operation of the run.
+  Release(gOperation);
 }
 
 bool InBooksChange() { return gChangeDepth > 0; }

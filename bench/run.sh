@@ -61,11 +61,17 @@ make_books() {  # DIR [make-books options]
   cp "$build/start" "$dir/START.EXE"
   cp "$build/zorvik" "$dir/ZORVIK.EXE"
   touch -d "$backup_day" "$dir/START.EXE"
+  # The last run left the books whole: its mark, so that a start judges
+  # them as a household's next start does (the full check has a row of
+  # its own, on books without the mark).
+  touch "$dir/ZORVIK.OK"
 }
 make_books "$work/books" --journal "$work/books.journal"
 make_books "$work/books-new-month" --unstored 1    # first start in a new month
 make_books "$work/books-unstored" --unstored 240   # no month stored yet
 make_books "$work/books-1000" --transactions 1000  # the same household, few transactions
+cp -a "$work/books" "$work/books-unmarked"          # left by a run that was cut short
+rm "$work/books-unmarked/ZORVIK.OK"
 journal="$work/books.journal"
 # Every copy of the books keeps the files' dates (cp -a): START.EXE's date is
 # the last backup's, and a copy dated now would bring up the backup reminder,
@@ -181,6 +187,8 @@ t_start1="$(median catch-up-1 20 --prepare "$(fresh_copy books-new-month)" \
   "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
 t_start240="$(median catch-up-240 10 --prepare "$(fresh_copy books-unstored)" \
   "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
+t_full="$(median full-check 10 --prepare "$(fresh_copy books-unmarked)" \
+  "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
 t_day="$(median day 10 --prepare "$(fresh_copy books)" \
   "$zorvik --keys $work/day.keys -C $work/run --date $today --printer off")"
 # The disk syncs of the catch-up of 240 months.
@@ -288,6 +296,7 @@ whole "\`zorvik --version\` (the program's own start, no file read)" "$t_version
 whole "Start-up to the main menu and out, all months stored" "$t_start" "whole process, headless, \`Esc f\`; median of 30"
 whole "Start-up catching up one month (first start in a new month)" "$t_start1" "whole process; median of 20"
 whole "Start-up catching up all 240 months" "$t_start240" "whole process; median of 10; ${syncs240:-n/a} disk syncs"
+whole "Start-up after a run cut short: every stored figure checked against MOVE.DAT" "$t_full" "whole process, books without the mark ZORVIK.OK; median of 10"
 one "RefreshData (OBJTINDEX.DAT, INDEX.DAT, 240 months of sums)" "$(inproc Scale_RefreshData)" "in-process, median of 5"
 one "Transaction screen, newest page" "$(inproc Scale_TransactionScreenNewestPage)" "in-process, open and Esc"
 one "Saving a new transaction" "$(inproc Scale_SaveNewTransaction)" "in-process, SaveTransaction, files synced"

@@ -67,7 +67,7 @@ MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsReader& sums
     figures.expense = RealMul(ToDouble(ExpenseByMonth(m)), f);
     figures.income = RealMul(ToDouble(IncomeByMonth(m)), f);
   } else if (m < TodayMonthNumber()) {
-    const CategorySum month = SumOfCategory(CategorySumsOfMonth(sums, m), category);
+    const CategorySum month = CategorySumOfMonth(sums, m, category);
     figures.expense = RealMul(ToDouble(month.expense), f);
     figures.income = RealMul(ToDouble(month.income), f);
   }

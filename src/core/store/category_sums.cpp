@@ -1,6 +1,7 @@
 #include "core/store/category_sums.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/amounts/calendar.h"
 #include "platform/dos_results.h"
@@ -10,42 +11,72 @@ namespace {
 
 // Records read at a time: 16 months, 19,200 bytes.
 constexpr int kCategorySumsRun = 16;
+constexpr size_t kRecordSize = kObjectSumRecordSize;
 
 void Collect(CategorySumsReader& reader) {
   const int code = IOResult();
   if (code != 0) reader.ioResult = code;
 }
 
-// Reads months first..first + count - 1 into out. With `ahead`, only the
-// first month must be there: the months after it are read ahead for a
-// screen that will ask for them, and the end of the file cuts them short
-// without a failure.
+// Reads the records of months first..first + count - 1 (count > 0) into
+// bytes, kRecordSize a month; a month that is not read is made zero bytes.
+// With `ahead`, only the first month must be there: the months after it are
+// read ahead for a screen that will ask for them, and the end of the file
+// cuts them short without a failure.
 // Returns how many months from `first` on were read without a gap.
-int ReadRun(CategorySumsReader& reader, int first, int count, std::vector<ObjectSumRecord>& out, bool ahead) {
-  out.assign(static_cast<size_t>(count > 0 ? count : 0), ObjectSumRecord{});
-  if (!reader.open) return 0;
+int ReadRun(CategorySumsReader& reader, int first, int count, uint8_t* bytes, bool ahead) {
+  const auto zero = [bytes, first](int fromMonth, int toMonth) {
+    if (fromMonth <= toMonth)
+      std::fill(bytes + static_cast<size_t>(fromMonth - first) * kRecordSize,
+                bytes + static_cast<size_t>(toMonth - first + 1) * kRecordSize, 0);
+  };
+  const int end = first + count - 1;
+  if (!reader.open) {
+    zero(first, end);
+    return 0;
+  }
   int whole = first >= 0 ? 0 : -1;  // months before the tables are no run
   // The months within the tables, read in runs of consecutive records: one
-  // call a run instead of one a month.
+  // call a run instead of one a month; the months outside them are zero.
   const int from = std::max(first, 0);
-  const int to = std::min(first + count - 1, kLastMonthNumber);
-  std::vector<uint8_t> run;
+  const int to = std::min(end, kLastMonthNumber);
+  zero(first, std::min(from - 1, end));
+  zero(std::max(to + 1, first), end);
   for (int m = from; m <= to; m += kCategorySumsRun) {
     const int want = std::min(kCategorySumsRun, to - m + 1);
-    run.resize(static_cast<size_t>(want) * kObjectSumRecordSize);
+    uint8_t* at = bytes + static_cast<size_t>(m - first) * kRecordSize;
     uint16_t done = 0;
     Seek(reader.file, m);
-    if (IOResult() == 0) BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
+    if (IOResult() == 0) BlockRead(reader.file, at, static_cast<uint16_t>(want), &done);
     int code = IOResult();
     // A record past the end of the file cannot be read: its month stays
     // zero and the report says so.
     if (code == 0 && done < want && !(ahead && (done > 0 || m > first))) code = kReadError;
     if (code != 0) reader.ioResult = code;
-    for (int i = 0; i < done; ++i)
-      out[static_cast<size_t>(m + i - first)] = DecodeObjectSumRecord(run.data() + static_cast<size_t>(i) * kObjectSumRecordSize);
+    // The bytes of a record read in part (at the end of a file cut short)
+    // or not at all are no sums.
+    zero(m + done, m + want - 1);
     if (whole == m - first) whole += done;
   }
   return whole;
+}
+
+// The bytes of month m's record for the month-by-month readers, read with
+// the months after it when the last run does not hold it; nullptr for zero
+// sums.
+const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
+  if (!reader.open || !IsTableMonth(m)) return nullptr;
+  // A month the last run did not reach (past the end of the file) is read
+  // on its own, so that its failure is reported as when it is asked alone.
+  int inRun = m - reader.runFirst;
+  if (inRun < 0 || inRun >= reader.runRead) {
+    const int count = std::min(kCategorySumsRun, kLastMonthNumber + 1 - m);
+    reader.run.resize(static_cast<size_t>(count) * kRecordSize);
+    reader.runFirst = m;
+    reader.runRead = std::max(ReadRun(reader, m, count, reader.run.data(), true), 0);
+    inRun = 0;
+  }
+  return reader.run.data() + static_cast<size_t>(inRun) * kRecordSize;
 }
 
 }  // namespace
@@ -60,20 +91,30 @@ void OpenCategorySums(CategorySumsReader& reader) {
 }
 
 void ReadCategorySums(CategorySumsReader& reader, int first, int count, std::vector<ObjectSumRecord>& out) {
-  ReadRun(reader, first, count, out, false);
+  out.resize(static_cast<size_t>(std::max(count, 0)));
+  if (out.empty()) return;
+  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(out.size() * kRecordSize);
+  ReadRun(reader, first, count, bytes.get(), false);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = DecodeObjectSumRecord(bytes.get() + i * kRecordSize);
+}
+
+void ReadCategorySumsOf(CategorySumsReader& reader, int category, int first, int count,
+                        std::vector<CategorySum>& out) {
+  out.resize(static_cast<size_t>(std::max(count, 0)));
+  if (out.empty()) return;
+  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(out.size() * kRecordSize);
+  ReadRun(reader, first, count, bytes.get(), false);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = DecodeCategorySum(bytes.get() + i * kRecordSize, category);
 }
 
 ObjectSumRecord CategorySumsOfMonth(CategorySumsReader& reader, int m) {
-  if (!reader.open || !IsTableMonth(m)) return ObjectSumRecord{};
-  // A month the last run did not reach (past the end of the file) is read
-  // on its own, so that its failure is reported as when it is asked alone.
-  const int inRun = m - reader.runFirst;
-  if (inRun < 0 || inRun >= reader.runRead) {
-    reader.runFirst = m;
-    reader.runRead = std::max(ReadRun(reader, m, std::min(kCategorySumsRun, kLastMonthNumber + 1 - m), reader.run, true), 0);
-    return reader.run[0];
-  }
-  return reader.run[static_cast<size_t>(inRun)];
+  const uint8_t* record = RecordOfMonth(reader, m);
+  return record != nullptr ? DecodeObjectSumRecord(record) : ObjectSumRecord{};
+}
+
+CategorySum CategorySumOfMonth(CategorySumsReader& reader, int m, int category) {
+  const uint8_t* record = RecordOfMonth(reader, m);
+  return record != nullptr ? DecodeCategorySum(record, category) : CategorySum{};
 }
 
 int CloseCategorySums(CategorySumsReader& reader) {

@@ -1,7 +1,7 @@
 #include "core/store/category_sums.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstddef>
 
 #include "core/amounts/calendar.h"
 #include "platform/dos_results.h"
@@ -18,36 +18,27 @@ void Collect(CategorySumsReader& reader) {
   if (code != 0) reader.ioResult = code;
 }
 
-// Reads the records of months first..first + count - 1 (count > 0) into
-// bytes, kRecordSize a month; a month that is not read is made zero bytes.
-// With `ahead`, only the first month must be there: the months after it are
-// read ahead for a screen that will ask for them, and the end of the file
-// cuts them short without a failure.
+// Reads the records of months first..first + count - 1 a run of
+// consecutive records at a time into `run` (one call a run instead of one a
+// month), and hands each run to take(index of its first month from
+// `first`, its bytes, how many of its months were read). A month of a run
+// that is not read is left zero bytes in it; the months outside the tables
+// are not read at all. With `ahead`, only the first month must be there:
+// the months after it are read ahead for a screen that will ask for them,
+// and the end of the file cuts them short without a failure.
 // Returns how many months from `first` on were read without a gap.
-int ReadRun(CategorySumsReader& reader, int first, int count, uint8_t* bytes, bool ahead) {
-  const auto zero = [bytes, first](int fromMonth, int toMonth) {
-    if (fromMonth <= toMonth)
-      std::fill(bytes + static_cast<size_t>(fromMonth - first) * kRecordSize,
-                bytes + static_cast<size_t>(toMonth - first + 1) * kRecordSize, 0);
-  };
-  const int end = first + count - 1;
-  if (!reader.open) {
-    zero(first, end);
-    return 0;
-  }
+template <typename Take>
+int ReadRun(CategorySumsReader& reader, int first, int count, bool ahead, std::vector<uint8_t>& run, Take take) {
+  if (!reader.open) return 0;
   int whole = first >= 0 ? 0 : -1;  // months before the tables are no run
-  // The months within the tables, read in runs of consecutive records: one
-  // call a run instead of one a month; the months outside them are zero.
   const int from = std::max(first, 0);
-  const int to = std::min(end, kLastMonthNumber);
-  zero(first, std::min(from - 1, end));
-  zero(std::max(to + 1, first), end);
+  const int to = std::min(first + count - 1, kLastMonthNumber);
   for (int m = from; m <= to; m += kCategorySumsRun) {
     const int want = std::min(kCategorySumsRun, to - m + 1);
-    uint8_t* at = bytes + static_cast<size_t>(m - first) * kRecordSize;
+    run.resize(static_cast<size_t>(want) * kRecordSize);
     uint16_t done = 0;
     Seek(reader.file, m);
-    if (IOResult() == 0) BlockRead(reader.file, at, static_cast<uint16_t>(want), &done);
+    if (IOResult() == 0) BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
     int code = IOResult();
     // A record past the end of the file cannot be read: its month stays
     // zero and the report says so.
@@ -55,7 +46,8 @@ int ReadRun(CategorySumsReader& reader, int first, int count, uint8_t* bytes, bo
     if (code != 0) reader.ioResult = code;
     // The bytes of a record read in part (at the end of a file cut short)
     // or not at all are no sums.
-    zero(m + done, m + want - 1);
+    std::fill(run.begin() + static_cast<std::ptrdiff_t>(done) * kObjectSumRecordSize, run.end(), 0);
+    take(m - first, run.data(), static_cast<int>(done));
     if (whole == m - first) whole += done;
   }
   return whole;
@@ -71,9 +63,8 @@ const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
   int inRun = m - reader.runFirst;
   if (inRun < 0 || inRun >= reader.runRead) {
     const int count = std::min(kCategorySumsRun, kLastMonthNumber + 1 - m);
-    reader.run.resize(static_cast<size_t>(count) * kRecordSize);
     reader.runFirst = m;
-    reader.runRead = std::max(ReadRun(reader, m, count, reader.run.data(), true), 0);
+    reader.runRead = std::max(ReadRun(reader, m, count, true, reader.run, [](int, const uint8_t*, int) {}), 0);
     inRun = 0;
   }
   return reader.run.data() + static_cast<size_t>(inRun) * kRecordSize;
@@ -91,20 +82,22 @@ void OpenCategorySums(CategorySumsReader& reader) {
 }
 
 void ReadCategorySums(CategorySumsReader& reader, int first, int count, std::vector<ObjectSumRecord>& out) {
-  out.resize(static_cast<size_t>(std::max(count, 0)));
-  if (out.empty()) return;
-  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(out.size() * kRecordSize);
-  ReadRun(reader, first, count, bytes.get(), false);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = DecodeObjectSumRecord(bytes.get() + i * kRecordSize);
+  out.assign(static_cast<size_t>(std::max(count, 0)), ObjectSumRecord{});
+  std::vector<uint8_t> run;
+  ReadRun(reader, first, count, false, run, [&out](int at, const uint8_t* bytes, int months) {
+    for (int i = 0; i < months; ++i)
+      out[static_cast<size_t>(at + i)] = DecodeObjectSumRecord(bytes + static_cast<size_t>(i) * kRecordSize);
+  });
 }
 
 void ReadCategorySumsOf(CategorySumsReader& reader, int category, int first, int count,
                         std::vector<CategorySum>& out) {
-  out.resize(static_cast<size_t>(std::max(count, 0)));
-  if (out.empty()) return;
-  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(out.size() * kRecordSize);
-  ReadRun(reader, first, count, bytes.get(), false);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = DecodeCategorySum(bytes.get() + i * kRecordSize, category);
+  out.assign(static_cast<size_t>(std::max(count, 0)), CategorySum{});
+  std::vector<uint8_t> run;
+  ReadRun(reader, first, count, false, run, [&out, category](int at, const uint8_t* bytes, int months) {
+    for (int i = 0; i < months; ++i)
+      out[static_cast<size_t>(at + i)] = DecodeCategorySum(bytes + static_cast<size_t>(i) * kRecordSize, category);
+  });
 }
 
 ObjectSumRecord CategorySumsOfMonth(CategorySumsReader& reader, int m) {

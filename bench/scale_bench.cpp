@@ -224,6 +224,15 @@ void BM_Scale_MonthTablePageOneCategory(benchmark::State& state) {
 }
 BENCHMARK(BM_Scale_MonthTablePageOneCategory)->Unit(benchmark::kMicrosecond);
 
+// One category's summary and its table by months paged through all 18
+// pages (down from the first page, then up to month 0), as the category
+// report menu reaches them: F2 from the summary, Esc from both.
+void BM_Scale_MonthTableEveryPageOneCategory(benchmark::State& state) {
+  VisitScreen(state, "F2 PgUp PgDn PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp Esc Esc",
+              [] { SummaryMenu(kFood); }, ResetSummaryRange);
+}
+BENCHMARK(BM_Scale_MonthTableEveryPageOneCategory)->Unit(benchmark::kMicrosecond);
+
 // One page of the table by years from the first year (16 years of 12 months).
 void BM_Scale_YearTablePage(benchmark::State& state) {
   VisitScreen(state, "Esc", [] { YearTable(static_cast<uint16_t>(YearTableFloor()), 0); }, Nothing);

@@ -131,22 +131,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   RemainderRecord balance;
   if (ReadBalance(balance) == BalanceRead::Read) FormatReal(balance.balance, 14, 2);
-  // The summaries' reader of one category's past sums.
+  // The summaries' reader of one category's past sums; the reads of one
+  // category give what the reads of all give for it.
   CategorySumsReader sums;
+  CategorySumsReader oneCategory;
+  CategorySumsReader byMonth;
   OpenCategorySums(sums);
+  OpenCategorySums(oneCategory);
+  OpenCategorySums(byMonth);
+  const int category = changeAt % 102;  // 101: none
   for (int m = -2; m <= kLastMonthNumber + 2; m += 3) {
     std::vector<ObjectSumRecord> records;
     ReadCategorySums(sums, m, 3, records);
     Check(records.size() == 3, "one record a month asked");
     for (const ObjectSumRecord& record : records) {
-      for (int category : {-1, 0, 1, changeAt % 101, 100, 101, 255}) {
-        const CategorySum s = SumOfCategory(record, category);
+      for (int c : {-1, 0, 1, changeAt % 101, 100, 101, 255}) {
+        const CategorySum s = SumOfCategory(record, c);
         FormatReal(s.expense, 12, 2);
         FormatReal(s.income, 12, 2);
       }
     }
+    std::vector<CategorySum> ofOne;
+    ReadCategorySumsOf(oneCategory, category, m, 3, ofOne);
+    Check(ofOne.size() == 3, "one sum a month asked");
+    for (int i = 0; i < 3; ++i) {
+      const CategorySum expected = SumOfCategory(records[static_cast<size_t>(i)], category);
+      Check(ofOne[static_cast<size_t>(i)] == expected, "a category's sums read apart differ");
+      Check(CategorySumOfMonth(byMonth, m + i, category) == expected, "a category's sums read by month differ");
+    }
   }
-  CloseCategorySums(sums);
+  Check(CloseCategorySums(sums) == CloseCategorySums(oneCategory), "the reads of one category fail otherwise");
+  CloseCategorySums(byMonth);
 
   // What the screens write.
   if (fits) {

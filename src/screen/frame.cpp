@@ -15,16 +15,18 @@ struct FrameCharacters {
 constexpr FrameCharacters kSingle{"┌"_cp, "┐"_cp, "└"_cp, "┘"_cp, "─"_cp, "│"_cp};
 constexpr FrameCharacters kDouble{"╔"_cp, "╗"_cp, "╚"_cp, "╝"_cp, "═"_cp, "║"_cp};
 
-std::string Repeated(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
+// first, `count` times middle, last.
 std::string FrameLine(std::string_view first, std::string_view middle, int count,
                       std::string_view last) {
-  std::string line(first);
-  line += Repeated(middle, count);
+  const std::size_t times = static_cast<std::size_t>(std::max(0, count));
+  std::string line;
+  line.reserve(first.size() + times * middle.size() + last.size());
+  line += first;
+  if (middle.size() == 1) {
+    line.append(times, middle[0]);
+  } else {
+    for (std::size_t i = 0; i < times; ++i) line += middle;
+  }
   line += last;
   return line;
 }
@@ -41,8 +43,8 @@ void DrawFrame(int left, int top, int right, int bottom, uint8_t style) {
   const int inner = std::max(0, right - left - 1);
 
   PutWindowText(left, top, FrameLine(ch.topLeft, ch.horizontal, inner, ch.topRight));
-  for (int row = top + 1; row <= bottom - 1; ++row)
-    PutWindowText(left, row, FrameLine(ch.vertical, " ", inner, ch.vertical));
+  const std::string side = FrameLine(ch.vertical, " ", inner, ch.vertical);
+  for (int row = top + 1; row <= bottom - 1; ++row) PutWindowText(left, row, side);
   // The bottom line follows the last side row; with fewer than three rows it
   // still lands two rows below the top line.
   const int bottomRow = std::max(bottom, top + 2);

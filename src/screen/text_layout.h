@@ -13,3 +13,6 @@ constexpr int HalfRounded(int numerator) {
 // text cut to `width` characters and right-aligned in a field of `width`
 // columns (blanks added on the left).
 std::string RightAligned(std::string_view text, int width);
+// The same field written into `field` (its room is kept), for a caller that
+// lays out many lines one after another; text must not lie in `field`.
+void RightAlignedInto(std::string& field, std::string_view text, int width);

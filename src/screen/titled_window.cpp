@@ -40,10 +40,12 @@ void TitledWindow(uint8_t left, uint8_t top, uint8_t lines, uint8_t width, uint8
     // bytes are all glyphs, as the menu shows them: a control byte in a
     // stored description or name (a line feed, a backspace) shows as its PC
     // character and moves nothing.
+    std::string line;  // one buffer for all the lines
+    line.reserve(static_cast<std::size_t>(width));
     for (int i = 1; i <= lines; ++i) {
       const std::size_t index = static_cast<std::size_t>(i - 1);
       WriteLn();
-      const std::string line = RightAligned(index < lineArray.size() ? lineArray[index] : std::string(), width);
+      RightAlignedInto(line, index < lineArray.size() ? std::string_view(lineArray[index]) : std::string_view(), width);
       PutWindowText(WhereX(), WhereY(), line);
       GotoXY(WhereX() + width, WhereY());
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <vector>
 
 #include "app/summaries/report_lines.h"
@@ -40,18 +39,21 @@ std::string FilledTo76(std::string text) {
   return text;
 }
 
-// balance│income│expense│month│ and three blanks: the end of both rows.
-std::string RowTail(int m, const MonthFigures& f) {
-  std::string tail = TableBalanceCell(f.expense, f.income);
-  tail += kBar;
-  tail += TableAmountCell(f.income);
-  tail += kBar;
-  tail += TableAmountCell(f.expense);
-  tail += kBar;
-  tail += MonthCell(m);
-  tail += kBar;
-  tail += "   ";
-  return tail;
+// The longest row: the printed one.
+constexpr size_t kRowLength = 76;
+
+// balance│income│expense│month│ and three blanks: the end of both rows,
+// added to `row`.
+void AppendRowTail(std::string& row, int m, const MonthFigures& f) {
+  row += TableBalanceCell(f.expense, f.income);
+  row += kBar;
+  row += TableAmountCell(f.income);
+  row += kBar;
+  row += TableAmountCell(f.expense);
+  row += kBar;
+  row += MonthCell(m);
+  row += kBar;
+  row += "   ";
 }
 
 void PrintWholeMonthTable(uint8_t category) { PrintMonthTable(SummaryFrom, SummaryTo, category); }
@@ -67,7 +69,7 @@ MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsReader& sums
     figures.expense = RealMul(ToDouble(ExpenseByMonth(m)), f);
     figures.income = RealMul(ToDouble(IncomeByMonth(m)), f);
   } else if (m < TodayMonthNumber()) {
-    const CategorySum month = SumOfCategory(CategorySumsOfMonth(sums, m), category);
+    const CategorySum month = CategorySumOfMonth(sums, m, category);
     figures.expense = RealMul(ToDouble(month.expense), f);
     figures.income = RealMul(ToDouble(month.income), f);
   }
@@ -94,33 +96,37 @@ MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult) {
 
 std::string MonthCell(int m) {
   const YearMonth ym = SummaryCalendarMonth(m);
-  char yearDigits[8];
-  std::snprintf(yearDigits, sizeof yearDigits, "%02d", ((ym.year % 100) + 100) % 100);
+  const int yearDigits = ((ym.year % 100) + 100) % 100;
   std::string cell = PadLeft(std::to_string(ym.month), 2);
-  cell += "/";
-  cell += yearDigits;
+  cell += '/';
+  cell += static_cast<char>('0' + yearDigits / 10);
+  cell += static_cast<char>('0' + yearDigits % 10);
   cell += PadLeft(MonthName(ym.month), 9);
   return cell;
 }
 
 std::string MonthTableRow(int m, const MonthFigures& f) {
-  std::string row(kBar);
+  std::string row;
+  row.reserve(kRowLength);
+  row += kBar;
   row += TableUtilisationCell(f.expense, f.income);
   row += kBar;
   row += TableIndexCell(f.indexChange);
   row += kBar;
-  row += RowTail(m, f);
+  AppendRowTail(row, m, f);
   return row;
 }
 
 std::string MonthTablePrintedRow(int m, const MonthFigures& f) {
-  std::string row(kPrintedStart);
+  std::string row;
+  row.reserve(kRowLength);
+  row += kPrintedStart;
   row += Utilisation(f.expense, f.income);
   row += kPrintedIndexBar;
   row += f.indexChange != 0.0 ? "%" : " ";
   row += IndexText(f.indexChange);
   row += kBar;
-  row += RowTail(m, f);
+  AppendRowTail(row, m, f);
   return row;
 }
 

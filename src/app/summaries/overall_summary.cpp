@@ -141,12 +141,12 @@ SummaryFigures CountSummary(int from, int to, uint8_t category) {
     OpenCategorySums(sums);
     const int end = std::min(last, cur - 1);
     if (sums.open && first <= end) {
-      std::vector<ObjectSumRecord> records;
-      ReadCategorySums(sums, first, end - first + 1, records);
+      std::vector<CategorySum> months;
+      ReadCategorySumsOf(sums, category, first, end - first + 1, months);
       for (int i = first; i <= end; ++i) {
         const YearMonth ym = SummaryCalendarMonth(i);
         const double f = LinkFactorValue(ym.year, ym.month);
-        const CategorySum month = SumOfCategory(records[static_cast<size_t>(i - first)], category);
+        const CategorySum month = months[static_cast<size_t>(i - first)];
         addMonth(ym.year, RealMul(ToDouble(month.expense), f), RealMul(ToDouble(month.income), f));
       }
     }

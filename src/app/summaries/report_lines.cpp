@@ -10,6 +10,6 @@ void ClearReportLines() {
 
 void SetReportLine(int n, std::string_view text) {
   if (n < 1 || n > kReportLineCount) return;
-  ReportLines[static_cast<size_t>(n - 1)] =
-      std::string(text.substr(0, std::min<size_t>(text.size(), kReportLineWidth)));
+  // In place: a line keeps the room it had for the next report.
+  ReportLines[static_cast<size_t>(n - 1)].assign(text.substr(0, std::min<size_t>(text.size(), kReportLineWidth)));
 }

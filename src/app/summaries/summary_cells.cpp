@@ -17,7 +17,7 @@ double AverageOver(double sum, int32_t count) {
 
 std::string AmountCell(double amount) {
   const std::string text = FormatReal(amount, 7, 2);
-  return PadLeft(text.substr(0, 10), 10);
+  return PadLeft(std::string_view(text).substr(0, 10), 10);
 }
 
 std::string Utilisation(double expense, double income) {

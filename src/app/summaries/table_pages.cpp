@@ -37,6 +37,7 @@ void SetTablePageFrame(std::string_view topLine, std::string_view bottomLine) {
   SetReportLine(1, topLine);
   SetReportLine(18, bottomLine);
   std::string rule;
+  rule.reserve(76 * kRule.size());
   for (int i = 0; i < 76; ++i) rule += kRule;
   SetReportLine(19, rule);
   SetReportLine(20, kLegend);

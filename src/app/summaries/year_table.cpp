@@ -54,8 +54,8 @@ MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsReader& su
   const int january = MonthNumberOf(year, 1);
   const int first = std::max(january, 0);
   const int last = std::min({january + 11, cur - 1, kLastMonthNumber});
-  std::vector<ObjectSumRecord> stored;
-  if (category != 0 && sums.open && first <= last) ReadCategorySums(sums, first, last - first + 1, stored);
+  std::vector<CategorySum> stored;
+  if (category != 0 && sums.open && first <= last) ReadCategorySumsOf(sums, category, first, last - first + 1, stored);
   for (int month = 1; month <= 12; ++month) {
     const int n = MonthNumberOf(year, month);
     if (!IsTableMonth(n)) continue;
@@ -68,7 +68,7 @@ MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsReader& su
       figures.income = RealAdd(figures.income, RealMul(ToDouble(IncomeByMonth(n)), f));
     } else {
       if (n >= cur || !sums.open) continue;
-      const CategorySum sum = SumOfCategory(stored[static_cast<size_t>(n - first)], category);
+      const CategorySum sum = stored[static_cast<size_t>(n - first)];
       figures.expense = RealAdd(figures.expense, RealMul(ToDouble(sum.expense), f));
       figures.income = RealAdd(figures.income, RealMul(ToDouble(sum.income), f));
     }

@@ -1,5 +1,6 @@
 #include "core/amounts/format_real.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -26,10 +27,15 @@ char* DigitsBackwards(char* end, u128 n) {
   return end;
 }
 
-// The digits of magnitude * 10^decimals rounded to an integer (halves away
-// from zero), written with the point `decimals` digits from the right.
-// Returns false when the result is zero.
-bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
+// The longest text of a number: a sign, the 309 integer digits of the
+// largest double, a point and 18 decimals.
+constexpr int kLongestNumber = 1 + 309 + 1 + kMaxDecimals;
+
+// Writes the digits of magnitude * 10^decimals rounded to an integer
+// (halves away from zero) at `out`, with the point `decimals` digits from
+// the right, and returns their end. nonZero tells whether the result is
+// other than zero.
+char* WriteMagnitude(char* out, double magnitude, int decimals, bool& nonZero) {
   u128 scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
 
@@ -45,13 +51,14 @@ bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
     // At least 2^67: an integer whose digits do not fit 128 bits once
     // scaled. The C library prints integral doubles exactly.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    out += buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    out = std::copy(buffer, buffer + length, out);
     if (decimals > 0) {
-      out.push_back('.');
-      out.append(static_cast<size_t>(decimals), '0');
+      *out++ = '.';
+      out = std::fill_n(out, decimals, '0');
     }
-    return true;
+    nonZero = true;
+    return out;
   }
   const u128 product = static_cast<u128>(m) * scale;  // < 2^113
   if (e >= 0) {
@@ -69,12 +76,13 @@ bool AppendMagnitude(std::string& out, double magnitude, int decimals) {
   char* begin = DigitsBackwards(end, n);
   while (end - begin <= decimals) *--begin = '0';
   char* const point = end - decimals;
-  out.append(begin, static_cast<size_t>(point - begin));
+  out = std::copy(begin, point, out);
   if (decimals > 0) {
-    out.push_back('.');
-    out.append(point, static_cast<size_t>(decimals));
+    *out++ = '.';
+    out = std::copy(point, end, out);
   }
-  return n != 0;
+  nonZero = n != 0;
+  return out;
 }
 
 }  // namespace
@@ -85,18 +93,20 @@ std::string FormatReal(double value, int width, int decimals) {
   if (std::isnan(value)) value = 0.0;
   if (std::isinf(value)) value = value < 0 ? -kReal48Max : kReal48Max;
 
-  std::string number;
-  number.reserve(24);
+  // The number is written into a buffer of its own and the text made once.
+  char number[kLongestNumber];
   const bool negative = value < 0;
-  if (negative) number.push_back('-');
-  const bool nonZero = AppendMagnitude(number, std::fabs(value), decimals);
-  if (negative && !nonZero) number.erase(0, 1);  // no "-0.00"
+  bool nonZero = false;
+  char* const end = WriteMagnitude(number + 1, std::fabs(value), decimals, nonZero);
+  char* begin = number + 1;
+  if (negative && nonZero) *--begin = '-';  // no "-0.00"
+  const int length = static_cast<int>(end - begin);
 
   if (width > 255) width = 255;  // the longest text the program keeps
-  if (static_cast<int>(number.size()) >= width) return number;
-  std::string padded(static_cast<size_t>(width) - number.size(), ' ');
-  padded += number;
-  return padded;
+  std::string text;
+  if (length < width) text.assign(static_cast<size_t>(width - length), ' ');
+  text.append(begin, static_cast<size_t>(length));
+  return text;
 }
 
 std::string FormatReal(Real48 value, int width, int decimals) {

@@ -1,6 +1,7 @@
 #include "core/store/category_sums.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/amounts/calendar.h"
 #include "platform/dos_results.h"
@@ -10,29 +11,31 @@ namespace {
 
 // Records read at a time: 16 months, 19,200 bytes.
 constexpr int kCategorySumsRun = 16;
+constexpr size_t kRecordSize = kObjectSumRecordSize;
 
 void Collect(CategorySumsReader& reader) {
   const int code = IOResult();
   if (code != 0) reader.ioResult = code;
 }
 
-// Reads months first..first + count - 1 into out. With `ahead`, only the
-// first month must be there: the months after it are read ahead for a
-// screen that will ask for them, and the end of the file cuts them short
-// without a failure.
+// Reads the records of months first..first + count - 1 a run of
+// consecutive records at a time into `run` (one call a run instead of one a
+// month), and hands each run to take(index of its first month from
+// `first`, its bytes, how many of its months were read). A month of a run
+// that is not read is left zero bytes in it; the months outside the tables
+// are not read at all. With `ahead`, only the first month must be there:
+// the months after it are read ahead for a screen that will ask for them,
+// and the end of the file cuts them short without a failure.
 // Returns how many months from `first` on were read without a gap.
-int ReadRun(CategorySumsReader& reader, int first, int count, std::vector<ObjectSumRecord>& out, bool ahead) {
-  out.assign(static_cast<size_t>(count > 0 ? count : 0), ObjectSumRecord{});
+template <typename Take>
+int ReadRun(CategorySumsReader& reader, int first, int count, bool ahead, std::vector<uint8_t>& run, Take take) {
   if (!reader.open) return 0;
   int whole = first >= 0 ? 0 : -1;  // months before the tables are no run
-  // The months within the tables, read in runs of consecutive records: one
-  // call a run instead of one a month.
   const int from = std::max(first, 0);
   const int to = std::min(first + count - 1, kLastMonthNumber);
-  std::vector<uint8_t> run;
   for (int m = from; m <= to; m += kCategorySumsRun) {
     const int want = std::min(kCategorySumsRun, to - m + 1);
-    run.resize(static_cast<size_t>(want) * kObjectSumRecordSize);
+    run.resize(static_cast<size_t>(want) * kRecordSize);
     uint16_t done = 0;
     Seek(reader.file, m);
     if (IOResult() == 0) BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
@@ -41,11 +44,30 @@ int ReadRun(CategorySumsReader& reader, int first, int count, std::vector<Object
     // zero and the report says so.
     if (code == 0 && done < want && !(ahead && (done > 0 || m > first))) code = kReadError;
     if (code != 0) reader.ioResult = code;
-    for (int i = 0; i < done; ++i)
-      out[static_cast<size_t>(m + i - first)] = DecodeObjectSumRecord(run.data() + static_cast<size_t>(i) * kObjectSumRecordSize);
+    // The bytes of a record read in part (at the end of a file cut short)
+    // or not at all are no sums.
+    std::fill(run.begin() + static_cast<std::ptrdiff_t>(done) * kObjectSumRecordSize, run.end(), 0);
+    take(m - first, run.data(), static_cast<int>(done));
     if (whole == m - first) whole += done;
   }
   return whole;
+}
+
+// The bytes of month m's record for the month-by-month readers, read with
+// the months after it when the last run does not hold it; nullptr for zero
+// sums.
+const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
+  if (!reader.open || !IsTableMonth(m)) return nullptr;
+  // A month the last run did not reach (past the end of the file) is read
+  // on its own, so that its failure is reported as when it is asked alone.
+  int inRun = m - reader.runFirst;
+  if (inRun < 0 || inRun >= reader.runRead) {
+    const int count = std::min(kCategorySumsRun, kLastMonthNumber + 1 - m);
+    reader.runFirst = m;
+    reader.runRead = std::max(ReadRun(reader, m, count, true, reader.run, [](int, const uint8_t*, int) {}), 0);
+    inRun = 0;
+  }
+  return reader.run.data() + static_cast<size_t>(inRun) * kRecordSize;
 }
 
 }  // namespace
@@ -60,20 +82,32 @@ void OpenCategorySums(CategorySumsReader& reader) {
 }
 
 void ReadCategorySums(CategorySumsReader& reader, int first, int count, std::vector<ObjectSumRecord>& out) {
-  ReadRun(reader, first, count, out, false);
+  out.assign(static_cast<size_t>(std::max(count, 0)), ObjectSumRecord{});
+  std::vector<uint8_t> run;
+  ReadRun(reader, first, count, false, run, [&out](int at, const uint8_t* bytes, int months) {
+    for (int i = 0; i < months; ++i)
+      out[static_cast<size_t>(at + i)] = DecodeObjectSumRecord(bytes + static_cast<size_t>(i) * kRecordSize);
+  });
+}
+
+void ReadCategorySumsOf(CategorySumsReader& reader, int category, int first, int count,
+                        std::vector<CategorySum>& out) {
+  out.assign(static_cast<size_t>(std::max(count, 0)), CategorySum{});
+  std::vector<uint8_t> run;
+  ReadRun(reader, first, count, false, run, [&out, category](int at, const uint8_t* bytes, int months) {
+    for (int i = 0; i < months; ++i)
+      out[static_cast<size_t>(at + i)] = DecodeCategorySum(bytes + static_cast<size_t>(i) * kRecordSize, category);
+  });
 }
 
 ObjectSumRecord CategorySumsOfMonth(CategorySumsReader& reader, int m) {
-  if (!reader.open || !IsTableMonth(m)) return ObjectSumRecord{};
-  // A month the last run did not reach (past the end of the file) is read
-  // on its own, so that its failure is reported as when it is asked alone.
-  const int inRun = m - reader.runFirst;
-  if (inRun < 0 || inRun >= reader.runRead) {
-    reader.runFirst = m;
-    reader.runRead = std::max(ReadRun(reader, m, std::min(kCategorySumsRun, kLastMonthNumber + 1 - m), reader.run, true), 0);
-    return reader.run[0];
-  }
-  return reader.run[static_cast<size_t>(inRun)];
+  const uint8_t* record = RecordOfMonth(reader, m);
+  return record != nullptr ? DecodeObjectSumRecord(record) : ObjectSumRecord{};
+}
+
+CategorySum CategorySumOfMonth(CategorySumsReader& reader, int m, int category) {
+  const uint8_t* record = RecordOfMonth(reader, m);
+  return record != nullptr ? DecodeCategorySum(record, category) : CategorySum{};
 }
 
 int CloseCategorySums(CategorySumsReader& reader) {

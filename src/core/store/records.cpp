@@ -152,6 +152,12 @@ CategorySum SumOfCategory(const ObjectSumRecord& r, int category) {
   return r.entries[category - 1];
 }
 
+CategorySum DecodeCategorySum(const uint8_t* in, int category) {
+  if (category < 1 || category > kCategoryCount) return {};
+  const uint8_t* at = in + (category - 1) * 12;
+  return CategorySum{LoadReal48(at), LoadReal48(at + 6)};
+}
+
 // ---- RemainderRecord ----
 
 void EncodeRemainderRecord(const RemainderRecord& r, uint8_t* out) {

@@ -122,6 +122,9 @@ void EncodeObjectSumRecord(const ObjectSumRecord& r, uint8_t* out);  // 1200 byt
 ObjectSumRecord DecodeObjectSumRecord(const uint8_t* in);
 // The sums of category c (1..100); zero for any other number.
 CategorySum SumOfCategory(const ObjectSumRecord& r, int category);
+// SumOfCategory of the record in the 1200 bytes at `in`, decoding only the
+// 12 bytes of that category.
+CategorySum DecodeCategorySum(const uint8_t* in, int category);
 
 // ---- REMAINDER.DAT: the balance, 8 bytes ----
 struct RemainderRecord {

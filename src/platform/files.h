@@ -28,6 +28,7 @@
 struct DosFile {
   std::string dosName;      // as assigned, e.g. "A:MOVE.DAT"
   int fd = -1;              // -1 when closed
+  int64_t offset = -1;      // the descriptor's offset when known (-1: not known), so a Seek to it needs no call
   uint16_t recordSize = 128;
   bool isText = false;
   bool written = false;     // sync on close

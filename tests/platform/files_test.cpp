@@ -62,6 +62,57 @@ TEST_F(FilesTest, TypedRecordsRoundTripAndReadPastTheEndIs100) {
   EXPECT_EQ(ReadFileBytes("MOVE.DAT"), "aaaabbbbccccdddd");
 }
 
+// A Seek to where the file already stands makes no call: after every kind
+// of read and write the place must be where the file really is. Each case
+// seeks back to where it stood before it moved, which a place not kept up
+// to date would take for the place it is at.
+TEST_F(FilesTest, SeekAfterReadsAndWritesLandsOnTheRecordAsked) {
+  struct Case {
+    const char* name;
+    void (*before)(DosFile& f);  // moves the file's place
+    int32_t record;              // then Seek here and read one record
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"after a read", [](DosFile& f) { char b[8]; ReadRecords(f, b, 2); }, 0, "aaaa"},
+      {"after a read of the same record", [](DosFile& f) { char b[4]; Seek(f, 1); ReadRecords(f, b, 1); }, 1, "bbbb"},
+      {"after a read past the end",
+       [](DosFile& f) {
+         char b[12];
+         Seek(f, 3);
+         ReadRecords(f, b, 3);
+       },
+       3, "dddd"},
+      {"after a part record read by BlockRead",
+       [](DosFile& f) {
+         char b[16];
+         uint16_t done = 0;
+         Seek(f, 2);
+         BlockRead(f, b, 4, &done);
+       },
+       2, "cccc"},
+      {"after a write", [](DosFile& f) { Seek(f, 0); WriteRecords(f, "AAAA", 1); }, 0, "AAAA"},
+      {"after a write over the record asked", [](DosFile& f) { Seek(f, 2); WriteRecords(f, "CCCC", 1); }, 2, "CCCC"},
+      {"after a block write", [](DosFile& f) { uint16_t done = 0; Seek(f, 0); BlockWrite(f, "AAAA", 1, &done); }, 0,
+       "AAAA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes("SEEK.DAT", std::string("aaaabbbbccccdddd") + "ee");  // a part record at the end
+    DosFile f;
+    Assign(f, "SEEK.DAT");
+    Reset(f, 4);
+    c.before(f);
+    IOResult();
+    Seek(f, c.record);
+    char got[4] = {};
+    ReadRecords(f, got, 1);
+    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(std::string(got, 4), c.expected);
+    Close(f);
+  }
+}
+
 TEST_F(FilesTest, OpenFailuresGiveDosCodes) {
   DosFile f;
   struct Case {

@@ -98,6 +98,8 @@ Real48 WalkedFactor(int year, int month) {
 }
 
 TEST_F(LinkFactorTest, OnePassGivesTheFactorsOfAWalkToTheLastBitForRandomIndexes) {
+  // LinkFactorValue keeps the factors as doubles for every month: the same
+  // values, to the last bit.
   std::mt19937 random(16);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   for (int round = 0; round < 60; ++round) {
@@ -127,7 +129,10 @@ TEST_F(LinkFactorTest, OnePassGivesTheFactorsOfAWalkToTheLastBitForRandomIndexes
     for (int i = 0; i < static_cast<int>(months.size()); ++i) {
       const YearMonth ym = MonthOfNumber(months[i], base);
       ASSERT_EQ(LinkFactor(ym.year, ym.month), WalkedFactor(ym.year, ym.month)) << months[i];
-      // Now and then a value changes, or the date: the next factors follow.
+      ASSERT_EQ(LinkFactorValue(ym.year, ym.month), ToDouble(WalkedFactor(ym.year, ym.month))) << months[i];
+      // Now and then a value changes, or the date, or the linking: the
+      // next factors follow.
+      if (pick(60) == 0) SetIndexLinked(IndexLinked() == 0);
       if (pick(40) == 0) SetIndexByMonth(pick(kLastMonthNumber + 1), ToReal48((pick(2001) - 1000) / 100.0));
       if (pick(80) == 0) {
         const YearMonth other = MonthOfNumber(pick(250) - 4, base);

@@ -25,6 +25,10 @@ struct RememberedChanges {
   YearMonth base;
   int last = -1;  // the last month with a change (the month before today's)
   std::array<Real48, kMonthCount> change;
+  // The factors of months 0..last as LinkFactorValue gives them, for the
+  // linking they were made with (-1: not made yet).
+  int factorsLinked = -1;
+  std::array<double, kMonthCount> factor;
 };
 RememberedChanges remembered;
 
@@ -45,6 +49,17 @@ void CountChanges(int todayYear, int todayMonth) {
   remembered.todayMonth = todayMonth;
   remembered.base = BaseMonth();
   remembered.valid = true;
+  remembered.factorsLinked = -1;
+}
+
+// The remembered changes, counted again when today's month or the base
+// month is not the one they were counted for.
+void RememberChanges() {
+  const int todayYear = TodayYear();
+  const int todayMonth = TodayMonth();
+  if (!(remembered.valid && remembered.todayYear == todayYear && remembered.todayMonth == todayMonth &&
+        remembered.base == BaseMonth()))
+    CountChanges(todayYear, todayMonth);
 }
 
 // The month amounts are revalued to, when a tool set one.
@@ -123,11 +138,7 @@ void ClearLinkTarget() {
 
 Real48 LinkFactor(int year, int month) {
   if (linkTarget.set) return TargetFactor(year, month);
-  const int todayYear = TodayYear();
-  const int todayMonth = TodayMonth();
-  if (!(remembered.valid && remembered.todayYear == todayYear && remembered.todayMonth == todayMonth &&
-        remembered.base == BaseMonth()))
-    CountChanges(todayYear, todayMonth);
+  RememberChanges();
   // Months before the base month count from the base month on; today's
   // month and later ones have no change.
   const int m = std::max(MonthNumberOf(year, month), 0);
@@ -135,4 +146,16 @@ Real48 LinkFactor(int year, int month) {
   return ToReal48((c / 100.0) * indexLinked + 1.0);
 }
 
-double LinkFactorValue(int year, int month) { return ToDouble(LinkFactor(year, month)); }
+double LinkFactorValue(int year, int month) {
+  if (linkTarget.set) return ToDouble(TargetFactor(year, month));
+  // The same values as LinkFactor's, made once for every month: a table
+  // asks for hundreds of them a page.
+  RememberChanges();
+  if (remembered.factorsLinked != indexLinked) {
+    for (int m = 0; m <= remembered.last; ++m)
+      remembered.factor[m] = ToDouble(ToReal48((ToDouble(remembered.change[m]) / 100.0) * indexLinked + 1.0));
+    remembered.factorsLinked = indexLinked;
+  }
+  const int m = std::max(MonthNumberOf(year, month), 0);
+  return m <= remembered.last ? remembered.factor[m] : ToDouble(ToReal48(1.0));
+}

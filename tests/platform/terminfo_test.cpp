@@ -404,7 +404,9 @@ bool CompareWithNcurses(const std::string& dir, const std::string& name) {
         EXPECT_EQ(ExpandTerminfoParams(cap, {i}), Str(tiparm(cap, i))) << name << " " << capName << " " << i;
     }
   }
-  if (theirs) del_curterm(cur_term);
+  // ncurses keeps the entry it read even when it refuses it (a hardcopy
+  // type): freed either way.
+  if (cur_term != nullptr) del_curterm(cur_term);
   close(fd);
   return theirs;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tools need.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev
+          libncurses-dev ncurses-bin  # the tests hold the terminfo reader against ncurses and tic
           libbenchmark-dev libfribidi-dev tmux
           libcairo2-dev libpango1.0-dev fonts-dejavu-core
           poppler-utils python3

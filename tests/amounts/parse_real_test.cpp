@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -75,6 +77,27 @@ TEST(ParseReal, LongTexts) {
   EXPECT_EQ(ParseReal("0." + std::string(300, '0') + "1").errorPosition, 0);
   EXPECT_EQ(ParseReal("0." + std::string(300, '0') + "1").value, Real48{});
   EXPECT_EQ(ToDouble(ParseReal(std::string(30, '0') + "42").value), 42.0);
+  // Beyond what a double holds: too large fails, too small (even with the
+  // exponent pulling it up) is zero.
+  EXPECT_EQ(ParseReal(std::string(400, '9')).errorPosition, 1);
+  EXPECT_EQ(ParseReal("-" + std::string(400, '9') + ".5").errorPosition, 1);
+  EXPECT_EQ(ParseReal("0." + std::string(400, '0') + "1e63").errorPosition, 0);
+  EXPECT_EQ(ParseReal("0." + std::string(400, '0') + "1e63").value, Real48{});
+}
+
+// The decimal point is '.' whatever the locale (the terminal front end sets
+// the user's).
+TEST(ParseReal, ThePointIsAPointInEveryLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  bool tried = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) == nullptr) continue;
+    tried = true;
+    EXPECT_EQ(ParseReal("12.5").value, ToReal48(12.5)) << name;
+    EXPECT_EQ(ParseReal("1,5").errorPosition, 2) << name;
+  }
+  std::setlocale(LC_NUMERIC, before.c_str());
+  if (!tried) GTEST_SKIP() << "no locale with a decimal comma here";
 }
 
 }  // namespace

@@ -162,6 +162,12 @@ TEST(Real48, RoundToIntegerTakesHalvesAwayFromZero) {
       {2.5, 3},          {-2.5, -3},  {2.4999, 2},         {-0.5, -1},        {0.49, 0},
       {7.0, 7},          {-0.0, 0},   {1e12, INT32_MAX},   {-1e12, INT32_MIN},
       {std::numeric_limits<double>::quiet_NaN(), 0},
+      // The largest double below a half, and halves at the ends of the range.
+      {0.49999999999999994, 0}, {-0.49999999999999994, 0}, {-1.5, -2},
+      {2147483646.5, INT32_MAX}, {2147483646.49, 2147483646}, {-2147483647.5, INT32_MIN},
+      {-2147483647.49, -2147483647}, {2147483647.0, INT32_MAX}, {-2147483648.0, INT32_MIN},
+      {std::numeric_limits<double>::infinity(), INT32_MAX},
+      {-std::numeric_limits<double>::infinity(), INT32_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundToInteger(c.value), c.rounded) << c.value;
 }

@@ -1,14 +1,23 @@
 #include "core/amounts/parse_real.h"
 
-#include <charconv>
+#include <locale.h>  // newlocale, strtod_l
+
+#include <cerrno>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 ParsedReal Failure(size_t index) { return ParsedReal{Real48{}, static_cast<int>(index) + 1}; }
+
+// The C locale, for a decimal point that is '.' whatever locale the
+// terminal front end set. (glibc hands out its built-in C locale here.)
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
 
 }  // namespace
 
@@ -63,19 +72,18 @@ ParsedReal ParseReal(std::string_view text) {
   canonical += 'e';
   canonical += std::to_string(exponent);
 
-  double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
-    // Too far from 1 for a double: tiny is zero, huge does not fit.
-    size_t lead = 0;
-    while (lead < integerDigits.size() && integerDigits[lead] == '0') ++lead;
-    const long magnitude = static_cast<long>(integerDigits.size() - lead) + exponent;
-    if (magnitude > 0) return Failure(start);
+  // strtod_l rather than std::from_chars: libstdc++ keeps the latter beside
+  // its long-double form, which needs libm, and the program otherwise needs
+  // nothing of libm (a library less to map at every start).
+  char* end = nullptr;
+  errno = 0;
+  double value = strtod_l(canonical.c_str(), &end, CLocale());
+  const bool outOfRange = errno == ERANGE;
+  if (end != canonical.c_str() + canonical.size()) return Failure(start);
+  if (outOfRange) {
+    // Too far from 1 for a double: huge (HUGE_VAL) does not fit, tiny is zero.
+    if (value > 1.0) return Failure(start);
     value = 0.0;
-  } else if (error != std::errc()) {
-    return Failure(start);
   }
   // Beyond the largest Real48 by half a unit of its last bit or more: it
   // would not round down to it.

@@ -80,10 +80,18 @@ void StoreReal48(uint8_t* p, Real48 r) {
   for (int i = 0; i < 6; ++i) p[i] = r.bytes[i];
 }
 
+// Without std::round: it is the one function the program would take from
+// libm, and a library less to map makes every start cheaper.
 int32_t RoundToInteger(double value) {
   if (std::isnan(value)) return 0;
-  const double rounded = std::round(value);  // halves away from zero
-  if (rounded >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (rounded <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(rounded);
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  // |value| < 2^31 here: the whole part fits, and value - whole is exact.
+  int64_t whole = static_cast<int64_t>(value);  // toward zero
+  const double rest = value - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;  // halves away from zero
+  if (rest <= -0.5) --whole;
+  if (whole > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (whole < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(whole);
 }

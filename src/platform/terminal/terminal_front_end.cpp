@@ -313,7 +313,7 @@ bool InstallTerminalFrontEnd() {
   std::setlocale(LC_ALL, "");
   if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-  if (LoadTerminfo(kOut, g.caps, g.keySequences) == TerminfoResult::kUnsuitable) return false;
+  if (LoadTerminfo(g.caps, g.keySequences) == TerminfoResult::kUnsuitable) return false;
   const char* term = std::getenv("TERM");
   // The Linux console neither reorders text nor knows these modes.
   g.bidi = !(term != nullptr && std::strncmp(term, "linux", 5) == 0);

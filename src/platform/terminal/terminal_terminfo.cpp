@@ -1,30 +1,25 @@
-// Kept apart from the rest of the front end: <term.h> defines macros named
-// after every capability (lines, columns, bell, ...).
+// The terminal's entry, read from the terminfo database by the front end
+// itself (terminfo_entry.h): no curses library is loaded for it.
 #include "platform/terminal/terminal_terminfo.h"
 
-#include <curses.h>
-#include <term.h>
+#include <cstdlib>
 
-// Capability macros of <term.h> that clash with member names below.
-#undef bell
+#include "platform/terminal/terminfo_entry.h"
+#include "platform/terminal/terminfo_params.h"
 
 namespace {
 
-const char* StringCap(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return nullptr;
-  return s;
-}
+// The entry TerminfoKeySequences looks its keys up in: it takes a plain
+// function.
+const TerminfoEntry* gKeyEntry = nullptr;
 
-std::string Cap(const char* name) {
-  const char* s = StringCap(name);
-  return s == nullptr ? std::string() : WithoutPadding(s);
+const char* KeyCap(const char* name) {
+  return gKeyEntry == nullptr ? nullptr : TerminfoString(*gKeyEntry, name);
 }
 
 std::string Param(const std::string& capability, int a, int b = 0) {
   if (capability.empty()) return {};
-  const char* s = tiparm(capability.c_str(), a, b);
-  return s == nullptr ? std::string() : std::string(s);
+  return ExpandTerminfoParams(capability, {a, b});
 }
 
 }  // namespace
@@ -45,13 +40,21 @@ std::string WithoutPadding(const char* capability) {
   return out;
 }
 
-TerminfoResult LoadTerminfo(int fd, TerminalCaps& caps, std::vector<KeySequence>& keys) {
-  int status = 0;
-  if (setupterm(nullptr, fd, &status) != OK) {
+TerminfoResult LoadTerminfo(TerminalCaps& caps, std::vector<KeySequence>& keys) {
+  const char* term = std::getenv("TERM");
+  TerminfoEntry entry;
+  // A generic type ("network", "unknown") or a printing terminal is no
+  // description of the screen in front of the user.
+  if (term == nullptr || !LoadTerminfoEntry(term, entry) || TerminfoFlag(entry, "gn") ||
+      TerminfoFlag(entry, "hc")) {
     caps = AnsiTerminalCaps(8);
     keys.clear();
     return TerminfoResult::kUnknown;
   }
+  auto Cap = [&entry](const char* name) {
+    const char* value = TerminfoString(entry, name);
+    return value == nullptr ? std::string() : WithoutPadding(value);
+  };
   const std::string cup = Cap("cup");
   if (cup.empty()) return TerminfoResult::kUnsuitable;
 
@@ -74,7 +77,7 @@ TerminfoResult LoadTerminfo(int fd, TerminalCaps& caps, std::vector<KeySequence>
 
   const std::string setaf = Cap("setaf");
   const std::string setab = Cap("setab");
-  int colours = tigetnum("colors");
+  int colours = TerminfoNumber(entry, "colors");
   if (colours < 8 || setaf.empty() || setab.empty()) colours = 0;
   caps.colours = colours;
   for (int i = 0; i < 8 && colours >= 8; ++i) {
@@ -89,6 +92,8 @@ TerminfoResult LoadTerminfo(int fd, TerminalCaps& caps, std::vector<KeySequence>
     for (int c = 0; c < 80; ++c)
       caps.cursorAt[static_cast<size_t>(r * 80 + c)] = WithoutPadding(Param(cup, r, c).c_str());
 
-  keys = TerminfoKeySequences(&StringCap);
+  gKeyEntry = &entry;
+  keys = TerminfoKeySequences(&KeyCap);
+  gKeyEntry = nullptr;
   return TerminfoResult::kLoaded;
 }

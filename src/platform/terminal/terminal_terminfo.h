@@ -1,5 +1,6 @@
-// The terminal's description from the terminfo database (through ncurses):
-// the control strings of TerminalCaps and the key sequences it names.
+// The terminal's description from the terminfo database (read by
+// terminfo_entry.h): the control strings of TerminalCaps and the key
+// sequences it names.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ enum class TerminfoResult {
   kUnsuitable,  // the entry cannot address the cursor (a "dumb" terminal)
 };
 
-// Reads the entry of $TERM for the terminal on file descriptor `fd`.
-TerminfoResult LoadTerminfo(int fd, TerminalCaps& caps, std::vector<KeySequence>& keys);
+// Reads the entry of $TERM.
+TerminfoResult LoadTerminfo(TerminalCaps& caps, std::vector<KeySequence>& keys);
 
 // Removes terminfo padding ("$<5>", "$<100/>") from a control string.
 std::string WithoutPadding(const char* capability);

@@ -51,9 +51,12 @@ class CleanMarkTest : public MaintTest {
 
   std::string MarkName() const { return std::string(kCleanMarkFile); }
 
-  // A start in-process; the first screen it showed.
-  std::string StartAgain() {
+  // A start in-process (its disk calls noted in gDiskCalls when asked); the
+  // first screen it showed.
+  std::string StartAgain(bool noteDiskCalls = false) {
     ResetFiles();
+    gDiskCalls.clear();
+    if (noteDiskCalls) SetDiskObserver(NoteDiskCall);
     ResetWindowStack();
     ReadToday();
     ClearCategoryNames();
@@ -114,6 +117,26 @@ TEST_F(CleanMarkTest, StartChecksInFullOnlyBooksNotLeftWhole) {
     EXPECT_EQ(first.find(MonthSumsRecountedText()) != std::string::npos, c.recounted);
     EXPECT_EQ(StoredJanuaryExpense(), c.recounted ? -10.0 : -1234.0);
     EXPECT_TRUE(FileExistsHere(MarkName()));  // whole again when the run ends
+  }
+}
+
+// A month without a transaction has both totals zero, as a month never
+// stored has: a start that finds it so writes nothing, whether it trusts
+// the books or checks them in full.
+TEST_F(CleanMarkTest, StartOfBooksWithAnEmptyMonthWritesNothing) {
+  maint_test::Books books = CurrentBooks();
+  books.move = books_builder::MoveFileBytes({maint_test::Tx(2024, 1, 3, 5, -10.0), maint_test::Tx(2024, 3, 9, 7, -2.5)});
+  books.remainder = books_builder::BalanceFileBytes(100.0, 2);
+  WriteBooks(books);
+  StartAgain();  // January and the empty February stored, and the mark made
+  ASSERT_TRUE(FileExistsHere(MarkName()));
+  for (const bool mark : {true, false}) {
+    SCOPED_TRACE(mark ? "left whole" : "checked in full");
+    if (!mark) std::remove((BooksDir() + "/" + MarkName()).c_str());
+    StartAgain(true);
+    SetDiskObserver(nullptr);
+    const std::vector<std::string> onlyTheMark = {"create " + MarkName()};
+    EXPECT_EQ(gDiskCalls, mark ? std::vector<std::string>{} : onlyTheMark);
   }
 }
 

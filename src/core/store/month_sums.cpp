@@ -296,6 +296,22 @@ bool CategorySumsSize(int32_t& size) {
   return true;
 }
 
+// Whether record m of OBJECTSUM.DAT holds nothing but zeros (false when it
+// cannot be read; nothing is left pending).
+bool CategorySumsRecordEmpty(int m) {
+  const int pending = IOResult();
+  std::array<uint8_t, kObjectSumRecordSize> record{};
+  uint16_t done = 0;
+  DosFile f;
+  Assign(f, kCategorySumsFile);
+  Reset(f, kObjectSumRecordSize);
+  if (SeekTo(f, m)) BlockRead(f, record.data(), 1, &done);
+  CloseFile(f);
+  IOResult();
+  SetIOResult(pending);
+  return done == 1 && std::all_of(record.begin(), record.end(), [](uint8_t b) { return b == 0; });
+}
+
 // Cuts a part record off the end of OBJECTSUM.DAT.
 void CutTornCategorySums(size_t whole) {
   DosFile f;
@@ -364,6 +380,35 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
         differs = differs || !Near(storedExpense, expense) || !Near(storedIncome, income) ||
                   storedLast != MonthLastRecord(m) ||
                   !SumsNear(DecodeObjectSumRecord(sums.data() + at), CategorySumsNow());
+      }
+      if (notStored && !differs && haveSums && m > 0) {
+        // A month without a transaction looks as if it was never stored
+        // (both totals zero). When a count finds it empty still, and its
+        // records hold just that, there is nothing to store: storing it
+        // again would write the books at every start. (Month 0 is stored
+        // all the same: storing it puts the full year in record 0.)
+        const YearMonth ym = MonthOfNumber(m, BaseMonth());
+        const int32_t storedLast = MonthLastRecord(m);
+        Real48 expense, income;
+        const bool counted = full || CountMonth(reader, ym.year, ym.month, expense, income);
+        if (!full) {
+          if (!counted) {
+            SetMonthLastRecord(m, storedLast);
+            judged = false;
+            break;  // unreadable: reported; nothing past it is judged
+          }
+        } else {
+          expense = ExpenseByMonth(m);  // the full check counted it above and found it as stored
+          income = IncomeByMonth(m);
+        }
+        const bool stillEmpty = IsZero(expense) && IsZero(income) && MonthLastRecord(m) == storedLast &&
+                                CalendarYear(m) == ym.year && CalendarMonth(m) == ym.month &&
+                                (full ? std::all_of(sums.begin() + static_cast<std::ptrdiff_t>(at),
+                                                    sums.begin() + static_cast<std::ptrdiff_t>(at + kObjectSumRecordSize),
+                                                    [](uint8_t b) { return b == 0; })
+                                      : CategorySumsRecordEmpty(m));
+        SetMonthLastRecord(m, storedLast);
+        if (stillEmpty) continue;
       }
       if (notStored || differs) months.push_back(m);
       if (!notStored && differs) repaired = true;

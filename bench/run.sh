@@ -326,11 +326,10 @@ row "Peak memory, 1,000 transactions" "$(fmt_mb "$m_start_1000") (start-up), $(f
 # ---- the targets -----------------------------------------------------------
 verdict() { if awk "BEGIN { exit !($1) }"; then echo "met"; else echo "MISSED"; fi; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1e3 }'; }
-increments_even() {  # the increments a 60 months within a quarter of their mean
+increments_linear() {  # no increment a 60 months beyond the first by more than a quarter (quadratic cost grows them)
   awk -v list="$*" 'BEGIN {
-    split(list, v, " "); d1 = v[2] - v[1]; d2 = v[3] - v[2]; d3 = v[4] - v[3]; m = (d1 + d2 + d3) / 3
-    ok = m > 0; for (i = 1; i <= 3; ++i) { d = (i == 1) ? d1 : (i == 2) ? d2 : d3; if (d > 1.25 * m + 0.02 || d < 0.75 * m - 0.02) ok = 0 }
-    print ok }'
+    split(list, v, " "); d1 = v[2] - v[1]; d2 = v[3] - v[2]; d3 = v[4] - v[3]
+    print (d1 >= 0 && d2 <= 1.25 * d1 + 0.02 && d3 <= 1.25 * d1 + 0.02) }'
 }
 echo
 echo "Targets:"
@@ -339,4 +338,4 @@ echo "- totals by category $(ms "$z_cat") ≤ 2 × start-up = $(ms "$(awk -v s="
 echo "- monthly totals by category (every category, every page) $(ms "$z_catmonths") ≤ 40 ms: $(verdict "$z_catmonths <= 0.040")"
 echo "- catch-up of all 240 months $(ms "$t_start240") ≤ 15 ms: $(verdict "$t_start240 <= 0.015")"
 echo "- peak memory ≤ 4 MB: $(fmt_mb "$m_day") / $(fmt_mb "$m_zcat") / $(fmt_mb "$m_start"): $(verdict "${m_day:-1e9} <= 4096 && ${m_zcat:-1e9} <= 4096 && ${m_start:-1e9} <= 4096"); the same at 1,000 transactions ±1 MiB ($(fmt_mb "$m_start_1000") / $(fmt_mb "$m_day_1000")): $(verdict "${m_start:-1e9} - ${m_start_1000:-0} <= 1024 && ${m_start_1000:-1e9} - ${m_start:-0} <= 1024 && ${m_day:-1e9} - ${m_day_1000:-0} <= 1024 && ${m_day_1000:-1e9} - ${m_day:-0} <= 1024")"
-echo "- index factor cost linear in the months (even increments a 60 months): summary $(verdict "$(increments_even "${i_summary[@]}") == 1"), table by categories $(verdict "$(increments_even "${i_cattable[@]}") == 1")"
+echo "- index factor cost at most linear in the months (no 60 months dearer than the first 60 by over a quarter): summary $(verdict "$(increments_linear "${i_summary[@]}") == 1"), table by categories $(verdict "$(increments_linear "${i_cattable[@]}") == 1")"

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,3 +175,28 @@ TEST(Real48, RoundToIntegerTakesHalvesAwayFromZero) {
 }
 
 }  // namespace
+
+// RoundToReal48 takes a short way within the Real48's exponents: the same
+// value, to the last bit, as storing and reading back, for random doubles
+// of every magnitude and for the ties and carries at the edge of each
+// exponent.
+TEST(Real48Test, RoundingShortWayEqualsStoringAndReadingBack) {
+  std::mt19937_64 random(48);
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-300, -1e300};
+  for (int biased = 880; biased <= 1160; ++biased) {
+    for (uint64_t low : {uint64_t{0}, uint64_t{0xFFF}, uint64_t{0x1000}, uint64_t{0x1001}, uint64_t{0x1FFF},
+                         uint64_t{0x3000}, (uint64_t{1} << 52) - 1, (uint64_t{1} << 52) - 0x1000}) {
+      for (uint64_t sign : {uint64_t{0}, uint64_t{1} << 63})
+        values.push_back(std::bit_cast<double>(sign | (static_cast<uint64_t>(biased) << 52) | low));
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t bits = random();
+    const uint64_t biased = 860 + bits % 320;  // around the Real48's exponents
+    values.push_back(std::bit_cast<double>((bits & ((uint64_t{1} << 63) | ((uint64_t{1} << 52) - 1))) | (biased << 52)));
+  }
+  for (double v : values) {
+    const double slow = ToDouble(ToReal48(v));
+    ASSERT_EQ(std::bit_cast<uint64_t>(RoundToReal48(v)), std::bit_cast<uint64_t>(slow)) << v;
+  }
+}

@@ -61,7 +61,20 @@ Real48 ToReal48(double value) {
   return Pack(exponent, significand & kFractionMask, negative);
 }
 
-double RoundToReal48(double value) { return ToDouble(ToReal48(value)); }
+double RoundToReal48(double value) {
+  // Where neither the value nor its rounding can leave the exponents a
+  // Real48 holds (its exponent byte 1..255 is the double's biased exponent
+  // less 894), the rounding is done on the double's own bits: the low 13 of
+  // its 52 fraction bits go, to nearest and ties to even, a carry running on
+  // into the exponent as ToReal48's does. The same value to the last bit.
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased >= 895 && biased <= 1148) {
+    const uint64_t rounded = (bits + 0xFFF + ((bits >> 13) & 1)) & ~uint64_t{0x1FFF};
+    return std::bit_cast<double>(rounded);
+  }
+  return ToDouble(ToReal48(value));
+}
 
 bool IsZero(Real48 r) { return r.bytes[0] == 0; }
 

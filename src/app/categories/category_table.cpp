@@ -75,8 +75,8 @@ std::string AmountCell(bool blank, double value) {
 }
 
 // total += factor * amount, each step kept as a Real48.
-void AddRevalued(Real48& total, double factor, Real48 amount) {
-  if (IsZero(amount)) return;
+void AddRevalued(Real48& total, double factor, const Real48& amount) {
+  if (amount.bytes[0] == 0) return;  // zero (IsZero): most categories of a month
   total = ToReal48(ToDouble(total) + RoundToReal48(factor * ToDouble(amount)));
 }
 
@@ -170,7 +170,7 @@ CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
       const double factor = LinkFactorValue(ym.year, ym.month);
       const ObjectSumRecord& record = records[static_cast<size_t>(m - first)];
       for (int c = 1; c <= kCategoryCount; ++c) {
-        const CategorySum s = SumOfCategory(record, c);
+        const CategorySum& s = record.entries[static_cast<size_t>(c - 1)];
         AddRevalued(totals.expense[c], factor, s.expense);
         AddRevalued(totals.income[c], factor, s.income);
       }

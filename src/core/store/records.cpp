@@ -1,6 +1,8 @@
 #include "core/store/records.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -138,12 +140,14 @@ void EncodeObjectSumRecord(const ObjectSumRecord& r, uint8_t* out) {
   }
 }
 
+// A record's bytes are its entries as they lie in memory: expense then
+// income, six bytes each, category after category.
+static_assert(sizeof(CategorySum) == 12 && sizeof(ObjectSumRecord) == kObjectSumRecordSize);
+static_assert(std::is_trivially_copyable_v<ObjectSumRecord>);
+
 ObjectSumRecord DecodeObjectSumRecord(const uint8_t* in) {
   ObjectSumRecord r;
-  for (int c = 0; c < kCategoryCount; ++c) {
-    r.entries[c].expense = LoadReal48(in + c * 12);
-    r.entries[c].income = LoadReal48(in + c * 12 + 6);
-  }
+  std::memcpy(r.entries.data(), in, kObjectSumRecordSize);
   return r;
 }
 

@@ -24,15 +24,22 @@ int32_t LastRecordBefore(int m) {
   return MonthLastRecord(m - 1);
 }
 
+// The record a gap of a short file is filled with, for month m (null: zero
+// bytes).
+using FillerRecord = void (*)(int m, uint8_t* out);
+
 // Writes records [first, first + count) of a file that may be shorter than
-// `first`: the gap is filled with `filler` records, so the file never has a
-// hole of undefined records.
+// `first`: the gap is filled with filler records (made only when there is
+// a gap), so the file never has a hole of undefined records.
 void WriteRun(DosFile& f, int32_t first, const uint8_t* bytes, uint16_t count, uint16_t recordSize,
-              const std::vector<uint8_t>& filler) {
+              FillerRecord filler) {
   const int32_t size = RecordsIn(f);
   if (size >= 0 && size < first) {
     if (!SeekTo(f, size)) return;
-    WriteChecked(f, filler.data() + static_cast<size_t>(size) * recordSize, static_cast<uint16_t>(first - size));
+    std::vector<uint8_t> gap(static_cast<size_t>(first - size) * recordSize, 0);
+    if (filler != nullptr)
+      for (int32_t m = size; m < first; ++m) filler(m, gap.data() + static_cast<size_t>(m - size) * recordSize);
+    WriteChecked(f, gap.data(), static_cast<uint16_t>(first - size));
   }
   if (SeekTo(f, first)) WriteChecked(f, bytes, count);
 }
@@ -40,7 +47,7 @@ void WriteRun(DosFile& f, int32_t first, const uint8_t* bytes, uint16_t count, u
 // Writes the records of `months` (rising) held in `bytes` (one record each,
 // in the same order), one run of consecutive months at a time.
 void WriteMonthRuns(DosFile& f, const std::vector<int>& months, const std::vector<uint8_t>& bytes,
-                    uint16_t recordSize, const std::vector<uint8_t>& filler) {
+                    uint16_t recordSize, FillerRecord filler) {
   size_t i = 0;
   while (i < months.size()) {
     size_t j = i + 1;
@@ -205,9 +212,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
     }
   }
   if (index.fd >= 0) {
-    std::vector<uint8_t> filler(static_cast<size_t>(months.back() + 1) * kIndexRecordSize);
-    for (int m = 0; m <= months.back(); ++m) EncodeFillerIndexRecord(m, filler.data() + m * kIndexRecordSize);
-    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, filler);
+    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, EncodeFillerIndexRecord);
   }
   CloseFile(index);
 
@@ -216,8 +221,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
   if (DataFileExists(kCategorySumsFile)) Reset(sums, kObjectSumRecordSize);
   else Rewrite(sums, kObjectSumRecordSize);
   if (sums.fd >= 0) {
-    const std::vector<uint8_t> filler(static_cast<size_t>(months.back() + 1) * kObjectSumRecordSize, 0);
-    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, filler);
+    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, nullptr);
   }
   CloseFile(sums);
   EndCriticalWrite();

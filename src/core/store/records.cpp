@@ -133,17 +133,14 @@ int CreationDayOf(uint16_t field) { return field / 1000; }
 
 // ---- ObjectSumRecord ----
 
-void EncodeObjectSumRecord(const ObjectSumRecord& r, uint8_t* out) {
-  for (int c = 0; c < kCategoryCount; ++c) {
-    StoreReal48(out + c * 12, r.entries[c].expense);
-    StoreReal48(out + c * 12 + 6, r.entries[c].income);
-  }
-}
-
 // A record's bytes are its entries as they lie in memory: expense then
 // income, six bytes each, category after category.
 static_assert(sizeof(CategorySum) == 12 && sizeof(ObjectSumRecord) == kObjectSumRecordSize);
 static_assert(std::is_trivially_copyable_v<ObjectSumRecord>);
+
+void EncodeObjectSumRecord(const ObjectSumRecord& r, uint8_t* out) {
+  std::memcpy(out, r.entries.data(), kObjectSumRecordSize);
+}
 
 ObjectSumRecord DecodeObjectSumRecord(const uint8_t* in) {
   ObjectSumRecord r;

@@ -300,6 +300,10 @@ bool CategorySumsSize(int32_t& size) {
   return true;
 }
 
+bool AllZero(const uint8_t* bytes, size_t size) {
+  return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
+}
+
 // Whether record m of OBJECTSUM.DAT holds nothing but zeros (false when it
 // cannot be read; nothing is left pending).
 bool CategorySumsRecordEmpty(int m) {
@@ -313,7 +317,7 @@ bool CategorySumsRecordEmpty(int m) {
   CloseFile(f);
   IOResult();
   SetIOResult(pending);
-  return done == 1 && std::all_of(record.begin(), record.end(), [](uint8_t b) { return b == 0; });
+  return done == 1 && AllZero(record.data(), record.size());
 }
 
 // Cuts a part record off the end of OBJECTSUM.DAT.
@@ -390,29 +394,22 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
         // (both totals zero). When a count finds it empty still, and its
         // records hold just that, there is nothing to store: storing it
         // again would write the books at every start. (Month 0 is stored
-        // all the same: storing it puts the full year in record 0.)
+        // all the same: storing it puts the full year in record 0.) The
+        // full check has counted it already and found it as stored.
         const YearMonth ym = MonthOfNumber(m, BaseMonth());
-        const int32_t storedLast = MonthLastRecord(m);
-        Real48 expense, income;
-        const bool counted = full || CountMonth(reader, ym.year, ym.month, expense, income);
+        bool empty = CalendarYear(m) == ym.year && CalendarMonth(m) == ym.month;
         if (!full) {
+          const int32_t storedLast = MonthLastRecord(m);
+          Real48 expense, income;
+          const bool counted = CountMonth(reader, ym.year, ym.month, expense, income);
+          empty = empty && IsZero(expense) && IsZero(income) && MonthLastRecord(m) == storedLast;
+          SetMonthLastRecord(m, storedLast);
           if (!counted) {
-            SetMonthLastRecord(m, storedLast);
             judged = false;
             break;  // unreadable: reported; nothing past it is judged
           }
-        } else {
-          expense = ExpenseByMonth(m);  // the full check counted it above and found it as stored
-          income = IncomeByMonth(m);
         }
-        const bool stillEmpty = IsZero(expense) && IsZero(income) && MonthLastRecord(m) == storedLast &&
-                                CalendarYear(m) == ym.year && CalendarMonth(m) == ym.month &&
-                                (full ? std::all_of(sums.begin() + static_cast<std::ptrdiff_t>(at),
-                                                    sums.begin() + static_cast<std::ptrdiff_t>(at + kObjectSumRecordSize),
-                                                    [](uint8_t b) { return b == 0; })
-                                      : CategorySumsRecordEmpty(m));
-        SetMonthLastRecord(m, storedLast);
-        if (stillEmpty) continue;
+        if (empty && (full ? AllZero(sums.data() + at, kObjectSumRecordSize) : CategorySumsRecordEmpty(m))) continue;
       }
       if (notStored || differs) months.push_back(m);
       if (!notStored && differs) repaired = true;

@@ -13,7 +13,9 @@
 
 #include "core/amounts/text_helpers.h"
 #include "platform/cp862.h"
+#include "tools/common/csv.h"
 #include "support/books_generator.h"
+#include "tools/common/tool_books.h"
 #include "tools/common/visual_text.h"
 #include "tools_fixture.h"
 
@@ -187,28 +189,130 @@ TEST_F(ImportRun, TheSameStatementTwiceAddsNothingAndRepeatedLinesAreSkipped) {
   const ToolRun again = Import("--skip 1 --rules rules.txt leumi.csv");
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(DataFiles(), after);
-  EXPECT_NE(again.out.find("0 to add: expenses 0.00, income 0.00; skipped 5 already in the books, 0 repeated"),
+  EXPECT_NE(again.out.find("0 to add: expenses 0.00, income 0.00; skipped 5 already in the books\n"),
             std::string::npos)
       << again.out;
   EXPECT_NE(again.out.find("nothing new to add"), std::string::npos);
+}
 
-  // Two equal lines: the second is taken for a slip unless told otherwise.
-  const std::string twice = "date,description,amount\n2024-04-02,קפה,-12.00\n2024-04-02,קפה,-12.00\n";
-  Put("twice.csv", twice);
+TEST_F(ImportRun, LinesTheStatementHasTwiceAreBothBookedAndASecondImportAddsNothing) {
+  // Two bus rides of one day are two purchases.
+  Put("twice.csv", "date,description,amount\n2024-04-02,אגד,-5.90\n2024-04-02,אגד,-5.90\n2024-04-02,קפה,-12.00\n");
+  const ToolRun first = Import("--default-category 22 twice.csv");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Added().size(), 3u);
+  const std::string after = DataFiles();
+  const ToolRun second = Import("--default-category 22 twice.csv");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(DataFiles(), after);
+  EXPECT_NE(second.out.find("skipped 3 already in the books"), std::string::npos) << second.out;
+  // A statement that has the ride three times adds the third only.
+  Put("thrice.csv", "date,description,amount\n2024-04-02,אגד,-5.90\n2024-04-02,אגד,-5.90\n2024-04-02,אגד,-5.90\n");
   before_ = Moves();
-  const ToolRun skipped = Import("--default-category 22 twice.csv");
-  EXPECT_EQ(skipped.status, 0) << skipped.err;
+  ASSERT_EQ(Import("--default-category 22 thrice.csv").status, 0);
   EXPECT_EQ(Added().size(), 1u);
-  EXPECT_NE(skipped.out.find("skipped, line 3 (repeated in the file): 2024-04-02 קפה -12.00"), std::string::npos)
-      << skipped.out;
-  Put("twice2.csv", "date,description,amount\n2024-04-03,קפה,-12.00\n2024-04-03,קפה,-12.00\n");
-  before_ = Moves();
-  EXPECT_EQ(Import("--default-category 22 --allow-repeats twice2.csv").status, 0);
-  EXPECT_EQ(Added().size(), 2u);
-  // ... and once they are in, the file imports as nothing new.
-  before_ = Moves();
-  EXPECT_EQ(Import("--default-category 22 --allow-repeats twice2.csv").status, 0);
-  EXPECT_EQ(Added().size(), 0u);
+  EXPECT_EQ(Import("--default-category 22 --allow-repeats twice.csv").status, 2);
+}
+
+TEST_F(ImportRun, AnEntryTypedByHandIsListedAsAPossibleDouble) {
+  const MoveRecord typed = before_.back();
+  const std::string amount = AmountText(ToDouble(typed.amount));
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", typed.year, typed.month, typed.day + 2);
+  Put("card.csv", std::string("date,description,amount\n") + date + ",חנות אחרת," + amount + "\n");
+  const ToolRun run = Import("--default-category 22 card.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Added().size(), 1u);  // listed, not left out
+  EXPECT_NE(run.err.find("line 2: a possible double of " + DateText(typed.year, typed.month, typed.day) + " \"" +
+                         LogicalText(DescriptionText(typed)) + "\" " + amount + " already in the books"),
+            std::string::npos)
+      << run.err;
+}
+
+// A card statement as card companies give it: purchases positive, a totals
+// row with a date and one without, a purchase abroad charged in shekels.
+constexpr std::string_view kCardWithTotals =
+    "תאריך רכישה,שם בית עסק,סכום עסקה,מטבע מקור,סכום חיוב\n"
+    "20-03-2024,שופרסל,\"₪100.00\",ILS,\"₪100.00\"\n"
+    "25-03-2024,AMAZON,$ 50.00,USD,\"₪186.40\"\n"
+    "01-04-2024,מונית,63.00,ILS,63.00\n"
+    "30-04-2024,סה\"כ,,,\"₪349.40\"\n"
+    ",,,,349.40\n";
+
+TEST_F(ImportRun, TotalsRowsAreLeftOutAndChargesOfACardAreExpenses) {
+  Put("card.csv", kCardWithTotals);
+  const ToolRun run = Import("--default-category 40 card.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectAdded(Added(), {
+                           {2024, 3, 20, "שופרסל", 40, -100.00},
+                           {2024, 3, 25, "AMAZON", 40, -186.40},
+                           {2024, 4, 1, "מונית", 40, -63.00},
+                       });
+  EXPECT_NE(run.out.find("left out, line 5 (a totals row): 30-04-2024 | סה\"כ | ₪349.40"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("left out, line 6 (a totals row): 349.40"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("3 to add: expenses 349.40, income 0.00"), std::string::npos) << run.out;
+
+  // Other totals rows, as statements write them.
+  const struct {
+    const char* row;
+  } totals[] = {{"02-04-2024,סך הכל לחיוב,,,500.00"}, {"02-04-2024,Total,,,500.00"}, {"02-04-2024,,,,500.00"}};
+  int pizza = 20;  // another price each time, so that none is in the books yet
+  for (const auto& t : totals) {
+    const std::string price = std::to_string(pizza++) + ".00";
+    Put("t.csv", "תאריך רכישה,שם בית עסק,סכום עסקה,מטבע מקור,סכום חיוב\n02-04-2024,פיצה," + price + ",ILS," + price +
+                     "\n" + t.row + "\n");
+    before_ = Moves();
+    const ToolRun r = Import("--default-category 40 t.csv");
+    EXPECT_EQ(r.status, 0) << t.row << r.err;
+    EXPECT_EQ(Added().size(), 1u) << t.row;
+    EXPECT_NE(r.out.find("(a totals row)"), std::string::npos) << t.row;
+  }
+}
+
+TEST_F(ImportRun, AForeignAmountIsRefusedUnlessTheStatementGivesItInShekels) {
+  const struct {
+    const char* name;
+    std::string statement;
+    const char* message;
+  } cases[] = {
+      {"a dollar sign", "date,description,amount\n2024-04-01,קפה,-5\n2024-04-02,AMAZON,$ 1000.00\n",
+       "line 3: the amount is in USD ($ 1000.00) and the statement gives no amount charged in shekels; to import "
+       "the rest without it, give a rule \"if AMAZON\" with \"  skip\" under it"},
+      {"a euro sign", "date,description,amount\n2024-04-02,Hotel,-80.00 €\n", "line 2: the amount is in EUR"},
+      {"a currency column", "date,description,amount,currency\n2024-04-02,Hotel,-80.00,USD\n",
+       "line 2: the amount is in USD (-80.00)"},
+      {"a charge in dollars", "תאריך רכישה,שם בית עסק,סכום חיוב,מטבע לחיוב\n2024-04-02,Hotel,80.00,USD\n",
+       "line 2: the amount charged is in USD (80.00), not in shekels"},
+  };
+  const std::string books = DataFiles();
+  for (const auto& c : cases) {
+    Put("foreign.csv", c.statement);
+    const ToolRun run = Import("--default-category 40 foreign.csv");
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ":\n" << run.err;
+    EXPECT_EQ(DataFiles(), books) << c.name;
+  }
+  // The skip rule lets the rest in.
+  Put("foreign.csv", cases[0].statement);
+  Put("rules.txt", "if AMAZON\n  skip\ncategory 40\n");
+  const ToolRun run = Import("--rules rules.txt foreign.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectAdded(Added(), {{2024, 4, 1, "קפה", 40, -5.00}});
+  EXPECT_NE(run.out.find("left out, line 3 (a skip rule): 2024-04-02 | AMAZON | $ 1000.00"), std::string::npos)
+      << run.out;
+}
+
+TEST_F(ImportRun, AStatementThatBooksOnlyIncomeIsWarnedOf) {
+  Put("card.csv", "date,description,amount\n2024-04-01,מונית,63.00\n2024-04-02,פיצה,20.00\n");
+  const ToolRun run = Import("--dry-run --default-category 40 card.csv");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("every line of the statement would be booked as income; if its charges are positive (a card "
+                         "statement), give --expenses-positive"),
+            std::string::npos)
+      << run.err;
+  const ToolRun told = Import("--dry-run --default-category 40 --expenses-positive card.csv");
+  EXPECT_EQ(told.err.find("would be booked as income"), std::string::npos) << told.err;
 }
 
 TEST_F(ImportRun, EveryRefusalWritesNothing) {
@@ -396,6 +500,65 @@ TEST_F(ImportRun, TheMonthlyIndex) {
   EXPECT_EQ(index.size(), Read("INDEX.DAT").size());
 }
 
+TEST_F(ImportRun, TheBureausIndexTablesGiveMonthlyChangesNotLevels) {
+  auto change = [&](int m) {
+    return ToDouble(DecodeIndexRecord(reinterpret_cast<const uint8_t*>(Read("INDEX.DAT").data()) + m * kIndexRecordSize)
+                        .indexChange);
+  };
+  // Title lines, Hebrew month names, the level before the change: the
+  // change column is taken by its heading.
+  Put("cpi.csv",
+      "מדד המחירים לצרכן\n"
+      "הלשכה המרכזית לסטטיסטיקה\n"
+      "תקופה,מדד,שינוי באחוזים\n"
+      "מרץ 2024,105.2,0.3\n"
+      "אפריל 2024,104.7,-0.5\n");
+  const ToolRun run = Import("--index cpi.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(change(22), RoundToReal48(0.3));
+  EXPECT_EQ(change(23), RoundToReal48(-0.5));
+
+  // Levels only: the changes come from consecutive months, none for the
+  // first row, none where the series starts on a new base, and a month
+  // with no change at all is not stored (the books take 0 for "not
+  // entered").
+  Put("levels.csv",
+      "מדד המחירים לצרכן - רמות\n"
+      "חודש,מדד\n"
+      "ינואר 2024,105.00\n"
+      "פברואר 2024,105.42\n"
+      "בסיס: ממוצע 2024 = 100.0\n"
+      "מרץ 2024,100.00\n"
+      "אפריל 2024,100.00\n");
+  const ToolRun levels = Import("--index levels.csv --replace");
+  ASSERT_EQ(levels.status, 0) << levels.err;
+  EXPECT_EQ(change(21), RoundToReal48(0.4));
+  EXPECT_EQ(change(22), RoundToReal48(0.3));  // kept: not computed
+  EXPECT_EQ(change(23), RoundToReal48(-0.5));  // kept: not stored
+  for (const char* line : {"line 3: 2024-01: no change computed (the first level of the file)",
+                           "  2024-02    0.4000 %  (was ", "line 6: 2024-03: no change computed (the series is rebased here)",
+                           "  2024-04    0.0000 %  not stored: the books take 0 for a month not entered"})
+    EXPECT_NE(levels.out.find(line), std::string::npos) << line << "\n" << levels.out;
+  // Levels on a base of their own, in a column.
+  Put("based.csv", "month,index,base\n2024-02,110.0,2020\n2024-03,100.0,2024\n2024-04,100.2,2024\n");
+  ASSERT_EQ(Import("--index based.csv --replace").status, 0);
+  EXPECT_EQ(change(23), RoundToReal48(0.2));
+  EXPECT_EQ(change(22), RoundToReal48(0.3));
+
+  // With no headings a level cannot pass for a change; --skip passes over a
+  // preamble.
+  const std::string books = DataFiles();
+  Put("bare.csv", "2024-03,105.2\n");
+  const ToolRun bare = Import("--index bare.csv --replace");
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_NE(bare.err.find("line 1: 105.2000 is an index level, not a monthly change in percent"), std::string::npos)
+      << bare.err;
+  EXPECT_EQ(DataFiles(), books);
+  Put("preamble.csv", "2024-03,999\n2024-04,0.25\n");
+  ASSERT_EQ(Import("--index preamble.csv --skip 1 --replace").status, 0);
+  EXPECT_EQ(change(23), RoundToReal48(0.25));
+}
+
 TEST_F(ImportRun, BadCommandLines) {
   const struct {
     const char* args;
@@ -450,6 +613,51 @@ TEST_F(RoundTrip, ExportImportIntoEmptyBooksAndExportAgainGiveTheSameCsv) {
   const ToolRun again = Import("first.csv");
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Read("MOVE.DAT"), imported);
+}
+
+TEST_F(RoundTrip, AmountsTypedWithThreeDecimalsGoThroughUnchanged) {
+  HouseholdSpec plan;
+  plan.transactions = 0;
+  MakeEmptyBooks(plan);
+  std::string csv = CsvLine(BooksCsvHeader(false));
+  const struct {
+    const char *expense, *income;
+  } amounts[] = {{"12.345", ""}, {"", "0.005"}, {"1234.567", ""}, {"7.10", ""}, {"", "100.00"}};
+  int position = 0;
+  for (const auto& a : amounts) {
+    csv += CsvLine({"2025-06-0" + std::to_string(position + 1), std::to_string(position), "3", "", "שורה",
+                    a.expense, a.income});
+    ++position;
+  }
+  // Category 3's name as the books have it.
+  Put("mine.csv", csv);
+  const ToolRun run = Import("mine.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Moves().size(), 5u);
+  EXPECT_EQ(Moves()[0].amount, ToReal48(-12.345));
+  EXPECT_EQ(Moves()[1].amount, ToReal48(0.005));
+  const std::string moves = Read("MOVE.DAT");
+  ASSERT_EQ(Export("-o again.csv").status, 0);
+  std::vector<CsvRecord> rows;
+  std::string error;
+  ASSERT_TRUE(ParseCsv(Read("again.csv"), ',', rows, error)) << error;
+  ASSERT_EQ(rows.size(), 6u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(rows[i + 1].fields[5], amounts[i].expense) << i;
+    EXPECT_EQ(rows[i + 1].fields[6], amounts[i].income) << i;
+  }
+  // Back into empty books: MOVE.DAT as it was.
+  for (const char* name : {"MOVE.DAT", "OBJTINDEX.DAT", "OBJECTSUM.DAT", "REMAINDER.DAT", "INDEX.DAT", "OBJECT.LST"})
+    std::remove(Path(name).c_str());
+  MakeEmptyBooks(plan);
+  ASSERT_EQ(Import("again.csv").status, 0);
+  EXPECT_EQ(Read("MOVE.DAT"), moves);
+
+  // The journal declares the commodity its amounts use.
+  ASSERT_EQ(Export("--format hledger -o books.journal").status, 0);
+  if (Shell("hledger --version").status != 0) GTEST_SKIP() << "hledger is not installed";
+  const ToolRun check = Shell("hledger -f books.journal check -s");
+  EXPECT_EQ(check.status, 0) << check.err;
 }
 
 }  // namespace

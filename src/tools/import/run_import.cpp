@@ -1,5 +1,7 @@
 #include "tools/import/run_import.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -423,6 +425,15 @@ int RunImport(int argc, char** argv) {
   StatementEncoding encoding;
   if (!ParseStatementEncoding(cmd.encodingName, encoding))
     return Usage("--encoding takes auto, utf-8 or windows-1255, not " + cmd.encodingName);
+  if (cmd.rulesFile.empty() && cmd.indexFile.empty()) {
+    // The household's standing rules, when it keeps them in its
+    // configuration folder.
+    const std::vector<std::string> folders = ProfileFolders();
+    if (folders.size() > 1) {
+      const std::string standing = folders[1].substr(0, folders[1].size() - 9) + "/import.rules";  // less "/profiles"
+      if (access(standing.c_str(), R_OK) == 0) cmd.rulesFile = standing;
+    }
+  }
   if (!cmd.rulesFile.empty()) {
     std::string text;
     if (!ReadToolInput(cmd.rulesFile, text, error)) return Usage(error);

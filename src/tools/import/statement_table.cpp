@@ -7,6 +7,7 @@
 #include "core/amounts/calendar.h"
 
 std::string RowPlace(const StatementTable& table, int row) {
+  if (table.html) return "table row " + std::to_string(row);
   if (table.sheet.empty()) return "line " + std::to_string(row);
   return "sheet " + table.sheet + " row " + std::to_string(row);
 }

@@ -20,6 +20,7 @@ struct StatementRow {
 
 struct StatementTable {
   std::string sheet;      // "" for a CSV or HTML file
+  bool html = false;      // rows of an HTML page, counted from its first <tr>
   bool date1904 = false;  // the workbook counts its date serials from 1904
   std::vector<StatementRow> rows;  // rows with no text left out
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "core/amounts/text_helpers.h"
 #include "platform/cp862.h"
 #include "tools/common/csv.h"
+#include "tools/import/statement_table.h"
 #include "support/books_generator.h"
 #include "tools/common/tool_books.h"
 #include "tools/common/visual_text.h"
@@ -585,6 +587,245 @@ TEST_F(ImportRun, BadCommandLines) {
   EXPECT_EQ(rules.status, 2);
   EXPECT_NE(rules.err.find("rules line 2: an indented \"category\" belongs under an \"if\""), std::string::npos)
       << rules.err;
+}
+
+// Statements as banks and card companies give them, with no options: the
+// profile is found by the headings, the household's standing rules lie in
+// its configuration folder.
+class BankDownloads : public ImportRun {
+ protected:
+  void SetUp() override {
+    ImportRun::SetUp();
+    std::filesystem::create_directories(Path("config/zorvik"));
+    Put("config/zorvik/import.rules", "if העברה לחו\"ל\n  skip\ncategory 40\n");
+  }
+  bool Python(const std::string& script) {
+    Put("make.py", script);
+    const ToolRun run = Shell("/usr/bin/python3 make.py");
+    if (run.status != 0) std::fprintf(stderr, "%s\n", run.err.c_str());
+    return run.status == 0;
+  }
+};
+
+// One card statement in every form: title rows (a merged title cell), the
+// header, a purchase abroad charged in shekels, a totals row.
+constexpr const char* kCardRowsPython = R"(
+import datetime
+rows = [
+  ["פירוט עסקאות לכרטיס 1234"],
+  [],
+  ["תאריך רכישה", "שם בית עסק", "סכום עסקה", "מטבע מקור", "סכום חיוב", "מטבע לחיוב", "מספר שובר", "פירוט נוסף"],
+  [datetime.date(2024, 3, 20), "שופרסל", 100.0, "₪", 100.0, "₪", "1001", ""],
+  [datetime.date(2024, 3, 25), "AMAZON", 50.0, "$", 186.4, "₪", "1002", ""],
+  [datetime.date(2024, 4, 1), "ריהוט כהן", 1200.0, "₪", 349.39999999999998, "₪", "1003", "תשלום 2 מתוך 12"],
+  [None, "סה\"כ", None, None, 635.8, "₪", None, None],
+]
+)";
+
+const std::vector<Expected> kCardBooked = {
+    {2024, 3, 20, "שופרסל", 40, -100.00},
+    {2024, 3, 25, "AMAZON", 40, -186.40},
+    {2024, 4, 1, "ריהוט כהן 2/12", 40, -349.40},
+};
+
+TEST_F(BankDownloads, WorkbooksOfEachKindAndTheSameStatementAsCsvGiveTheSameBooks) {
+  if (Shell("/usr/bin/python3 -c 'import openpyxl, xlwt'").status != 0) GTEST_SKIP() << "python3-openpyxl or python3-xlwt missing";
+  ASSERT_TRUE(Python(std::string(kCardRowsPython) + R"(
+import openpyxl, xlwt
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+for name, epoch in (("card.xlsx", None), ("card1904.xlsx", CALENDAR_MAC_1904)):
+    wb = openpyxl.Workbook()
+    if epoch: wb.epoch = epoch
+    ws = wb.active
+    ws.title = "עסקאות"
+    for r in rows: ws.append(r)
+    ws.merge_cells("A1:H1")
+    for row in ws.iter_rows(min_row=4, max_col=1):
+        for c in row:
+            if c.value: c.number_format = "dd/mm/yyyy"
+    wb.save(name)
+wb = xlwt.Workbook(encoding="utf-8")
+ws = wb.add_sheet("Sheet1")
+date = xlwt.easyxf(num_format_str="DD/MM/YYYY")
+for i, r in enumerate(rows):
+    for j, v in enumerate(r):
+        if v is None or v == "": continue
+        if isinstance(v, datetime.date): ws.write(i, j, v, date)
+        else: ws.write(i, j, v)
+wb.save("card.xls")
+)"));
+  Put("card.csv",
+      "פירוט עסקאות לכרטיס 1234\n\n"
+      "תאריך רכישה,שם בית עסק,סכום עסקה,מטבע מקור,סכום חיוב,מטבע לחיוב,מספר שובר,פירוט נוסף\n"
+      "20/03/2024,שופרסל,100.00,₪,100.00,₪,1001,\n"
+      "25/03/2024,AMAZON,50.00,$,186.40,₪,1002,\n"
+      "01/04/2024,ריהוט כהן,\"1,200.00\",₪,349.40,₪,1003,תשלום 2 מתוך 12\n"
+      ",סה\"כ,,,635.80,₪,,\n");
+  // An HTML table named .xls, in Windows-1255 with no <meta charset>.
+  Put("card-html.xls",
+      Windows1255("<html><body><table>"
+                  "<tr><td colspan=8>פירוט עסקאות לכרטיס 1234</td></tr>"
+                  "<tr><th>תאריך רכישה</th><th>שם בית עסק</th><th>סכום עסקה</th><th>מטבע מקור</th><th>סכום חיוב</th>"
+                  "<th>מטבע לחיוב</th><th>מספר שובר</th><th>פירוט נוסף</th></tr>"
+                  "<tr><td>20/03/2024</td><td>שופרסל</td><td>100.00</td><td>₪</td><td>100.00</td><td>₪</td><td>1001</td><td></td></tr>"
+                  "<tr><td>25/03/2024</td><td>AMAZON</td><td>50.00</td><td>$</td><td>186.40</td><td>₪</td><td>1002</td><td></td></tr>"
+                  "<tr><td>01/04/2024</td><td>ריהוט   כהן</td><td>1,200.00</td><td>₪</td><td>349.40</td><td>₪</td><td>1003</td>"
+                  "<td>תשלום 2 מתוך 12</td></tr>"
+                  "<tr><td></td><td>סה\"כ</td><td></td><td></td><td>635.80</td><td></td><td></td><td></td></tr>"
+                  "</table></body></html>"));
+  // Each statement goes into the books as they are now.
+  std::map<std::string, std::string> start;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir()))
+    if (entry.is_regular_file() && entry.path().extension() != ".csv" && entry.path().extension() != ".xls" &&
+        entry.path().extension() != ".xlsx" && entry.path().extension() != ".py")
+      start[entry.path().filename()] = Read(entry.path().filename());
+  const std::vector<std::string> files = {"card.csv", "card.xlsx", "card1904.xlsx", "card.xls", "card-html.xls"};
+  std::vector<std::string> moveFiles;
+  for (const std::string& file : files) {
+    const ToolRun run = Import(file);
+    ASSERT_EQ(run.status, 0) << file << "\n" << run.err;
+    EXPECT_NE(run.out.find("profile card-purchase-date"), std::string::npos) << file << "\n" << run.out;
+    EXPECT_NE(run.out.find("(a totals row)"), std::string::npos) << file << "\n" << run.out;
+    ExpectAdded(Added(), kCardBooked);
+    moveFiles.push_back(Read("MOVE.DAT"));
+    EXPECT_EQ(BooksFaults(Dir(), kImportDate), std::vector<std::string>{}) << file;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir()))
+      if (entry.is_regular_file() && start.count(entry.path().filename()) == 0 &&
+          entry.path().filename().string().find('.') != std::string::npos &&
+          std::string("ZORVIK.OK") == entry.path().filename().string())
+        std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : start) Put(name, bytes);
+  }
+  for (size_t i = 1; i < moveFiles.size(); ++i) EXPECT_EQ(moveFiles[i], moveFiles[0]) << files[i];
+}
+
+TEST_F(BankDownloads, EveryShippedProfileImportsAStatementOfItsShape) {
+  const struct {
+    const char* profile;
+    std::string statement;
+    Expected booked;
+  } cases[] = {
+      {"bank-debit-credit", "תאריך,תיאור הפעולה,אסמכתא,חובה,זכות,יתרה\n02/04/2024,שיק,77,250.00,,1000.00\n",
+       {2024, 4, 2, "שיק", 40, -250.00}},
+      {"bank-value-date", "תאריך,תאריך ערך,תיאור,אסמכתא,בחובה,בזכות,היתרה בש\"ח\n02/04/2024,03/04/2024,משכורת,5,,9000.00,9500.00\n",
+       {2024, 4, 2, "משכורת", 40, 9000.00}},
+      {"bank-signed", "תאריך,יום ערך,תיאור התנועה,₪ זכות/חובה,₪ יתרה,אסמכתא\n02/04/2024,02/04/2024,חשמל,-310.20,4000.00,9\n",
+       {2024, 4, 2, "חשמל", 40, -310.20}},
+      {"bank-movement-type", "\tתאריך\tסוג תנועה\tזכות\tחובה\tיתרה\n\t02.04.2024\tעמלה\t\t7.90\t100.00\n",
+       {2024, 4, 2, "עמלה", 40, -7.90}},
+      {"card-purchase-date", "תאריך רכישה,שם בית עסק,סכום עסקה,מטבע מקור,סכום חיוב,מטבע לחיוב,מספר שובר,פירוט נוסף\n"
+                             "01/04/2024,פיצה,45.00,₪,45.00,₪,1,\n",
+       {2024, 4, 1, "פיצה", 40, -45.00}},
+      {"card-charge-date",
+       "תאריך עסקה,שם בית העסק,קטגוריה,4 ספרות אחרונות של כרטיס האשראי,סוג עסקה,סכום חיוב,מטבע חיוב,סכום עסקה מקורי,"
+       "מטבע עסקה מקורי,תאריך חיוב,הערות\n"
+       "15-01-2024,מחשבים בע\"מ,מחשבים,1234,תשלומים,300.00,₪,3600.00,₪,02-04-2024,תשלום 3 מתוך 12\n",
+       {2024, 4, 2, "מחשבים בע\"מ 3/12", 40, -300.00}},
+      {"card-amounts", "תאריך העסקה,שם בית העסק,סכום העסקה,סכום החיוב,סוג העסקה,פירוט נוסף\n"
+                       "01/04/2024,SPOTIFY,$ 11.99,\"₪44.50\",רגילה,\n",
+       {2024, 4, 1, "SPOTIFY", 40, -44.50}},
+  };
+  for (const auto& c : cases) {
+    Put("s.csv", c.statement);
+    before_ = Moves();
+    const ToolRun run = Import("s.csv");
+    ASSERT_EQ(run.status, 0) << c.profile << "\n" << run.err;
+    EXPECT_NE(run.out.find(std::string("profile ") + c.profile + ")"), std::string::npos) << c.profile << run.out;
+    ExpectAdded(Added(), {c.booked});
+  }
+}
+
+TEST_F(BankDownloads, ProfilesAreChosenListedAndAddedByTheUser) {
+  // Headings no profile holds: the message names them.
+  Put("odd.csv", "יום,פרטים נוספים,כמה\n02/04/2024,קפה,-5\n");
+  const ToolRun none = Import("odd.csv");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("the columns of the statement are not known (the headings found: \"יום\", \"פרטים נוספים\", "
+                          "\"כמה\"): name them"),
+            std::string::npos)
+      << none.err;
+  // The user's own profile, by its headings; two that fit ask for --profile.
+  std::filesystem::create_directories(Path("config/zorvik/profiles"));
+  Put("config/zorvik/profiles/my-bank.profile",
+      "about my bank\nheading יום\nheading פרטים נוספים\nheading כמה\ndate-column יום\ndescription-column פרטים נוספים\n"
+      "amount-column כמה\n");
+  const ToolRun mine = Import("odd.csv");
+  ASSERT_EQ(mine.status, 0) << mine.err;
+  ExpectAdded(Added(), {{2024, 4, 2, "קפה", 40, -5.00}});
+  Put("config/zorvik/profiles/other.profile", "heading יום\nheading כמה\ndate-column יום\n");
+  Put("config/zorvik/profiles/third.profile", "heading כמה\nheading יום\nheading פרטים נוספים\n");
+  const ToolRun two = Import("--dry-run odd.csv");
+  EXPECT_EQ(two.status, 1);
+  EXPECT_NE(two.err.find("odd.csv fits the profiles my-bank, third: choose one with --profile NAME"), std::string::npos)
+      << two.err;
+  EXPECT_EQ(Import("--dry-run --profile my-bank odd.csv").status, 0);
+  const ToolRun list = Import("--list-profiles");
+  EXPECT_EQ(list.status, 0);
+  for (const char* text : {"  card-charge-date: credit card", "  my-bank: my bank\n    headings: \"יום\" \"פרטים נוספים\" \"כמה\""})
+    EXPECT_NE(list.out.find(text), std::string::npos) << text << "\n" << list.out;
+}
+
+TEST_F(BankDownloads, UnsafeOrBrokenWorkbooksAreRefusedWithAMessage) {
+  if (Shell("/usr/bin/python3 -c 'import zipfile'").status != 0) GTEST_SKIP();
+  // A zip bomb: a sheet that unpacks to 100 MB of zeros.
+  ASSERT_TRUE(Python(R"(
+import zipfile
+with zipfile.ZipFile("bomb.xlsx", "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("xl/workbook.xml", '<workbook><sheets><sheet name="a" r:id="rId1" xmlns:r="r"/></sheets></workbook>')
+    z.writestr("xl/_rels/workbook.xml.rels", '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    z.writestr("xl/worksheets/sheet1.xml", "<worksheet>" + " " * (100 << 20) + "</worksheet>")
+with zipfile.ZipFile("entity.xlsx", "w") as z:
+    z.writestr("xl/workbook.xml", '<!DOCTYPE w [<!ENTITY x SYSTEM "file:///etc/passwd">]><workbook>&x;</workbook>')
+)"));
+  const std::string books = DataFiles();
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"bomb.xlsx", "bomb.xlsx: the workbook unpacks to more than 64 MB: it is no statement (refused unread)"},
+      {"entity.xlsx", "entity.xlsx: the workbook's workbook declares a document type: refused"},
+      {"broken.xlsx", "broken.xlsx: the file is not a readable .xlsx workbook"},
+      {"broken.xls", "broken.xls: the file is not a readable .xls workbook"},
+  };
+  Put("broken.xlsx", std::string("PK\x03\x04", 4) + "garbage");
+  Put("broken.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, 'x'));
+  for (const auto& c : cases) {
+    const ToolRun run = Import(c.file);
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.file << "\n" << run.err;
+    EXPECT_EQ(DataFiles(), books);
+  }
+  // A refusal names the sheet and the row.
+  if (Shell("/usr/bin/python3 -c 'import openpyxl'").status != 0) return;
+  ASSERT_TRUE(Python(R"(
+import openpyxl
+wb = openpyxl.Workbook(); ws = wb.active; ws.title = "תנועות"
+ws.append(["תאריך", "תיאור הפעולה", "אסמכתא", "חובה", "זכות", "יתרה"])
+ws.append(["02/04/2024", "שיק", "1", "12.3.4", None, 5])
+wb.save("bad.xlsx")
+)"));
+  const ToolRun bad = Import("bad.xlsx");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("sheet תנועות row 2: \"12.3.4\" is not an amount"), std::string::npos) << bad.err;
+}
+
+TEST(SpreadsheetDates, SerialsOfBothSystems) {
+  const struct {
+    double serial;
+    bool date1904;
+    int year, month, day;  // 0: none
+  } cases[] = {
+      {1, false, 1900, 1, 1},       {59, false, 1900, 2, 28}, {60, false, 0, 0, 0},  // the phantom 29 February
+      {61, false, 1900, 3, 1},      {45382, false, 2024, 3, 31}, {45382.75, false, 2024, 3, 31},
+      {0, true, 1904, 1, 1},        {43920, true, 2024, 3, 31},  {0, false, 0, 0, 0},
+      {-1, false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int y = 0, m = 0, d = 0;
+    EXPECT_EQ(SerialDate(c.serial, c.date1904, y, m, d), c.year != 0) << c.serial;
+    if (c.year == 0) continue;
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.serial << " " << c.date1904;
+  }
 }
 
 class RoundTrip : public ToolsTest {};

@@ -81,7 +81,8 @@ bool ParseXml(const std::string& text, Handler& handler, std::string& error, con
   XML_SetCharacterDataHandler(
       p, [](void* data, const XML_Char* s, int len) { static_cast<Handler*>(data)->Text(s, len); });
   const bool ok = XML_Parse(p, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
-  const std::string why = XML_ErrorString(XML_GetErrorCode(p));
+  const XML_LChar* message = XML_ErrorString(XML_GetErrorCode(p));
+  const std::string why = message != nullptr ? message : "unknown error";
   XML_ParserFree(p);
   if (handler.parse.refused) {
     error = "the workbook's " + part + " declares a document type: refused";

@@ -4,6 +4,7 @@
 // with their exit status, and the books are never written.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -198,6 +199,22 @@ TEST_F(ChartPicture, EveryKindAndFormatLeavesTheBooksAsTheyWere) {
     EXPECT_EQ(headless_test::ReadWholeFile(Path(name)), bytes) << name;
     EXPECT_EQ(std::filesystem::last_write_time(Path(name)), times[name]) << name;
   }
+}
+
+TEST_F(ChartPicture, ALinkAtTheOutputStaysAndItsTargetIsWritten) {
+  std::filesystem::create_directory(Path("pictures"));
+  Put("pictures/months.svg", "old");
+  ASSERT_EQ(chmod(Path("pictures/months.svg").c_str(), 0640), 0);
+  std::filesystem::create_symlink("pictures/months.svg", Path("latest.svg"));
+  const ChartResult r = Chart("months -o latest.svg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("latest.svg")));
+  EXPECT_NE(headless_test::ReadWholeFile(Path("pictures/months.svg")).find("<svg"), std::string::npos);
+  struct stat st;
+  ASSERT_EQ(stat(Path("pictures/months.svg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Chart("months --data -o /dev/null").status, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // --linked with a month: earlier months revalued up to it, later ones

@@ -248,6 +248,8 @@ TEST_F(ChartPicture, BadRequestsEndWithTheirStatus) {
       {"category 101 -o x.png", 2, "1 to 100"},
       {"category 7 -o x.png", 2, "nothing to draw"},
       {"months --from 2024-05 -o x.png", 2, "nothing to draw"},
+      {"categories --from 2024-05 --to 2024-05 -o x.png", 2, "nothing to draw in 2024-05..2024-05"},
+      {"categories --from 2024-05 --data", 2, "nothing to draw"},
       {"months --bogus -o x.png", 2, "unknown option"},
       {"pie -o x.png", 2, "unknown chart"},
       {"months", 2, "-o"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -229,26 +230,47 @@ TEST_F(ChartRun, BothHoldsTheNominalAndTheLinkedFigures) {
 namespace {
 
 // Months the program has not stored yet (it stores them at its next start)
-// are named in a warning; the chart writes nothing, and after the program
-// has run they count.
-TEST_F(ChartRun, MonthsNotStoredYetAreNamedUntilTheProgramStoresThem) {
+// are counted from MOVE.DAT as it will count them: every chart gives the
+// figures it gives once the program has stored them, and nothing is
+// written.
+TEST_F(ChartRun, MonthsNotStoredYetCountAsTheProgramWillStoreThem) {
   BooksSpec plan;
   plan.transactions = 200;
   plan.storedMonths = 20;  // May 2022 to December 2023; January and February 2024 not yet
   PutBooks(plan);
   const std::string index = headless_test::ReadWholeFile(Path("INDEX.DAT"));
-
-  ChartResult r = Chart("months --data");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("2024-01, 2024-02 are not stored yet"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+  const char* kinds[] = {"months", "years", "categories", "category 1", "category 2", "months --linked",
+                         "categories --from 2024-01 --to 2024-02 --both"};
+  std::map<std::string, ChartResult> before;
+  for (const char* kind : kinds) before[kind] = Chart(std::string(kind) + " --data");
+  EXPECT_NE(before["months"].out.find("\n2024-02,"), std::string::npos);
+  EXPECT_EQ(before["months"].out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << before["months"].out;
   EXPECT_EQ(headless_test::ReadWholeFile(Path("INDEX.DAT")), index);
 
   Zorvik("");  // start-up stores them
-  r = Chart("months --data");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+  ASSERT_NE(headless_test::ReadWholeFile(Path("INDEX.DAT")), index);
+  for (const char* kind : kinds) {
+    const ChartResult after = Chart(std::string(kind) + " --data");
+    EXPECT_EQ(after.status, 0) << kind << ": " << after.err;
+    EXPECT_EQ(before[kind].status, 0) << kind << ": " << before[kind].err;
+    EXPECT_EQ(before[kind].err, "") << kind;
+    EXPECT_EQ(before[kind].out, after.out) << kind;
+  }
+}
+
+// Books with nothing in the range: every kind says so with status 2.
+TEST_F(ChartRun, FreshBooksHaveNothingToDraw) {
+  BooksSpec plan;
+  plan.transactions = 0;
+  PutBooks(plan);
+  for (const char* kind : {"months", "years", "categories", "category 1"})
+    for (const char* output : {"--data", "-o chart.png"}) {
+      const ChartResult r = Chart(std::string(kind) + " " + output);
+      EXPECT_EQ(r.status, 2) << kind << " " << output << ": " << r.err;
+      EXPECT_NE(r.err.find("nothing to draw in "), std::string::npos) << kind << ": " << r.err;
+      EXPECT_EQ(r.out, "") << kind;
+    }
+  EXPECT_FALSE(std::filesystem::exists(Path("chart.png")));
 }
 
 }  // namespace

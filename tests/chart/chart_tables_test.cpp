@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/chart_run.h"
+#include "core/store/journal.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -256,6 +257,24 @@ TEST_F(ChartRun, MonthsNotStoredYetCountAsTheProgramWillStoreThem) {
     EXPECT_EQ(before[kind].err, "") << kind;
     EXPECT_EQ(before[kind].out, after.out) << kind;
   }
+}
+
+// A change cut short waits in the journal: the chart refuses the half-done
+// books and names the fix; a torn journal (a change never begun) is no
+// obstacle.
+TEST_F(ChartRun, AChangeWaitingToBeCompletedIsNotRead) {
+  BooksSpec plan;
+  plan.transactions = 100;
+  PutBooks(plan);
+  const std::string journal = EncodeJournal({WriteEntry("REMAINDER.DAT", 0, "12345678", 8, true)});
+  ASSERT_TRUE(headless_test::WriteWholeFile(Path("ZORVIK.JNL"), journal));
+  ChartResult r = Chart("months --data");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("start ZORVIK there once to complete it"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  ASSERT_TRUE(headless_test::WriteWholeFile(Path("ZORVIK.JNL"), journal.substr(0, journal.size() - 3)));
+  r = Chart("months --data");
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // Books with nothing in the range: every kind says so with status 2.

@@ -13,6 +13,7 @@
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
@@ -26,6 +27,7 @@
 #include "tools/chart/chart_csv.h"
 #include "tools/chart/chart_draw.h"
 #include "tools/chart/chart_series.h"
+#include "tools/common/tool_books.h"
 
 namespace {
 
@@ -214,6 +216,10 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
   if (!FileExists(kIndexFile)) {
     std::fprintf(err, "zorvik-chart: no books in %s (INDEX.DAT is missing; name the directory with -C)\n",
                  dir.c_str());
+    return false;
+  }
+  if (JournalWaiting("")) {
+    std::fprintf(err, "zorvik-chart: %s\n", PendingChangeText(dir).c_str());
     return false;
   }
   IOResult();

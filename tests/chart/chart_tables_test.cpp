@@ -15,6 +15,7 @@
 
 #include "chart/chart_run.h"
 #include "core/store/journal.h"
+#include "tools/chart/chart_draw.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -275,6 +276,30 @@ TEST_F(ChartRun, AChangeWaitingToBeCompletedIsNotRead) {
   ASSERT_TRUE(headless_test::WriteWholeFile(Path("ZORVIK.JNL"), journal.substr(0, journal.size() - 3)));
   r = Chart("months --data");
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// No text of any chart is drawn smaller than the least size, however many
+// rows it holds (the font sizes read from the PDF's text matrices).
+TEST_F(ChartRun, NoTextIsSmallerThanTheLeastSize) {
+  BooksSpec plan;
+  plan.transactions = 3000;
+  plan.namedCategories = 100;
+  PutBooks(plan);
+  for (const char* kind : {"categories", "months", "years", "index"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Chart(std::string(kind) + " -o sizes.pdf").status, 0);
+    const ChartResult sizes = Shell(
+        "python3 -c \"import re, zlib; d = open('sizes.pdf', 'rb').read(); "
+        "s = [float(m.group(1)) for b in re.findall(rb'stream\\r?\\n(.*?)endstream', d, re.S) "
+        "for t in [zlib.decompress(b)] for m in re.finditer(rb'([0-9.]+) 0 0 -?[0-9.]+ [-0-9.]+ [-0-9.]+ Tm', t)]; "
+        "print(len(s), min(s))\"");
+    ASSERT_EQ(sizes.status, 0) << sizes.err;
+    int count = 0;
+    double least = 0;
+    ASSERT_EQ(std::sscanf(sizes.out.c_str(), "%d %lf", &count, &least), 2) << sizes.out;
+    EXPECT_GT(count, 10);
+    EXPECT_GE(least, kChartMinTextSize - 0.01);
+  }
 }
 
 // Books with nothing in the range: every kind says so with status 2.

@@ -122,6 +122,11 @@ bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_
 // drive is not ready (its directory is missing).
 int64_t DiskFree(uint8_t drive);
 
+// Whether the directory standing for drive 'A' or 'B' lies on the same
+// file system as the books directory (a backup there is lost with the
+// books' disk); false when either cannot be looked at.
+bool DriveOnBooksDisk(char drive);
+
 // Current drive letter: 'A' or 'B' when the books directory lies inside the
 // directory standing for that drive, otherwise 'C'.
 char CurrentDrive();

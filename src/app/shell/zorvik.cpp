@@ -18,6 +18,7 @@
 #include "core/store/records.h"
 #include "core/store/transactions.h"
 #include "platform/console.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
 #include "screen/keyboard_buffer.h"
@@ -79,6 +80,12 @@ int RunLocked() {
   return 0;
 }
 
+// What every end of a run that holds the books gives back.
+void EndRun() {
+  PutCleanMarkBack();
+  UnlockBooks();
+}
+
 }  // namespace
 
 int RunZorvik() {
@@ -89,8 +96,10 @@ int RunZorvik() {
     ShowOpenElsewhere();
     return 1;
   }
+  // Leaving from the terminal's too-small notice ends the run as here.
+  SetLeaveAction(EndRun);
   const int code = RunLocked();
-  PutCleanMarkBack();
-  UnlockBooks();
+  SetLeaveAction(nullptr);
+  EndRun();
   return code;
 }

@@ -1,7 +1,5 @@
 #include "tools/common/tool_books.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +18,7 @@
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/io_error_texts.h"
+#include "platform/process.h"
 #include "tools/common/visual_text.h"
 
 namespace {
@@ -35,11 +34,6 @@ void PrintStoreReport(const StoreReport& report) {
   const std::string text = LogicalText(report.message == StoreMessage::IOError ? IOErrorLine(report.code)
                                                                                : std::string(StoreMessageText(report.message)));
   std::fprintf(stderr, "%s\n", text.c_str());
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

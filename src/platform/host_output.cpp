@@ -1,10 +1,8 @@
 #include "platform/host_output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -28,19 +26,3 @@ bool WriteStandardOutput(std::string_view data, std::string& error) {
   return false;
 }
 
-bool WriteHostFileSynced(const std::string& path, std::string_view data, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temporary + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-  const int saved = errno;
-  if (close(fd) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(ok ? errno : saved);
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}

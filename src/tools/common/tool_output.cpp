@@ -7,11 +7,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/host_file.h"
 #include "platform/host_output.h"
 
 bool WriteToolOutput(const std::string& path, const std::string& text, std::string& error) {
   if (path.empty() || path == "-") return WriteStandardOutput(text, error);
-  return WriteHostFileSynced(path, text, error);
+  if (!WriteHostFile(path, text, error)) {
+    error = "cannot write " + path + ": " + error;
+    return false;
+  }
+  return true;
 }
 
 bool ReadToolInput(const std::string& path, std::string& text, std::string& error) {

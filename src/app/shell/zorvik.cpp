@@ -7,6 +7,7 @@
 #include "app/shell/program_state.h"
 #include "app/shell/startup_checks.h"
 #include "app/shell/startup_reminders.h"
+#include "app/shell/store_report_window.h"
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
@@ -89,6 +90,8 @@ void EndRun() {
 }  // namespace
 
 int RunZorvik() {
+  // What the data store reports is shown in the program's windows.
+  InstallStoreReporter(ShowStoreReport);
   // One program at a time on the books: a second one says so and leaves
   // before it reads or writes anything.
   if (LockBooks() == BooksLockOutcome::OpenElsewhere) {

@@ -82,7 +82,7 @@ class TmuxDay : public TmuxBooksTest, public ::testing::WithParamInterface<const
 };
 
 TEST_P(TmuxDay, AFirstDayWithTheBooks) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
 
   // The introduction, in a double frame, and nothing of the launcher's box.
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();

@@ -62,6 +62,8 @@ TEST_F(TransEntryTest, ExpenseIsAlwaysNegativeAndIncomeAsTyped) {
       {R"(Left "-30" Enter)", -30},        // a negative income is an expense
       {R"("12x" Enter "45" Enter)", -45},  // not a number: the cell is edited again
       {R"("40" Left Enter)", -40},         // the income cell left empty keeps the amount
+      {R"("1,200.5" Enter)", -1200.5},     // thousands grouped with a comma
+      {R"("1,5" Enter "2" Enter)", -2},    // a decimal comma is refused, never 15
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amountKeys);
@@ -128,6 +130,8 @@ TEST_F(TransEntryTest, AltF1InAnAmountCellLeavesTheAmount) {
 
 TEST_F(TransEntryTest, TheBalanceMovesWithNewAndChangedTransactions) {
   std::vector<MoveRecord> moves = Numbered(50);
+  // In date order up to today's, the 15th: a new entry goes at the end.
+  for (size_t i = 0; i < moves.size(); ++i) moves[i].day = static_cast<uint8_t>(1 + i / 5);
   moves[10].amount = ToReal48(-30);
   Books(moves);
   WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(1000, 50));

@@ -43,3 +43,6 @@ std::string_view RestoreDoneText();
 std::string_view NoMovesToBackUpText();
 std::string_view BackupIncompleteText();
 std::string StaleNotRemovedText(std::string_view name);
+// The warning after a backup to a drive whose folder is on the books' own
+// file system.
+std::string SameDiskText(char drive);

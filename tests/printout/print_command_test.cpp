@@ -14,6 +14,7 @@
 #include "printout/printout.h"
 #include "printout/printout_pdf.h"
 #include "sample_stream.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(PrintCommand, HelpAndVersion) {
   EXPECT_NE(out.find("lp "), std::string::npos);
   EXPECT_EQ(err, "");
   EXPECT_EQ(Run({"--version"}), 0);
-  EXPECT_EQ(out, "zorvik-print 1.9\n");
+  EXPECT_EQ(out, "zorvik-print " ZORVIK_VERSION "\n");
 }
 
 TEST_F(PrintCommand, UnreadableInputSaysWhyAndWritesNothing) {

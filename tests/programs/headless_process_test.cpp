@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/headless_fixture.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(ProgramRunTest, ProgramsOwnExitAndBadScripts) {
 
 TEST_F(ProgramRunTest, HelpAndVersion) {
   EXPECT_EQ(Run(kZorvik + " --version"), 0);
-  EXPECT_EQ(Read("out.txt"), "ZORVIK 1.9\n");
+  EXPECT_EQ(Read("out.txt"), "ZORVIK " ZORVIK_VERSION "\n");
   EXPECT_EQ(Run(kZorvik + " --help"), 0);
   EXPECT_NE(Read("out.txt").find("--dump-delays"), std::string::npos);
 }

@@ -26,6 +26,7 @@
 #include "tools/chart/chart_csv.h"
 #include "tools/chart/chart_draw.h"
 #include "tools/chart/chart_series.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int ParseArguments(const std::vector<std::string>& args, ChartOptions& o, std::F
       std::fputs(kUsage, out);
       return 0;
     } else if (a == "--version") {
-      std::fputs("zorvik-chart 1.9\n", out);
+      std::fputs("zorvik-chart " ZORVIK_VERSION "\n", out);
       return 0;
     } else if (is("--from") || is("--to")) {
       const bool from = a.rfind("--from", 0) == 0;

@@ -9,6 +9,7 @@
 #include "tools/common/tool_books.h"
 #include "tools/common/tool_output.h"
 #include "tools/export/export_books.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int RunExport(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (o == "--version") {
-      std::puts("zorvik-export (ZORVIK 1.9)");
+      std::puts("zorvik-export (ZORVIK " ZORVIK_VERSION ")");
       return 0;
     } else if (o == "--format") {
       if (!TakeValue(args)) return Usage(args.error);

@@ -16,6 +16,7 @@
 #include "tools/import/import_plan.h"
 #include "tools/import/index_import.h"
 #include "tools/import/statement_text.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ int RunImport(int argc, char** argv) {
       return 0;
     }
     if (name == "--version") {
-      std::puts("zorvik-import (ZORVIK 1.9)");
+      std::puts("zorvik-import (ZORVIK " ZORVIK_VERSION ")");
       return 0;
     }
     if (name.size() > 1 && name[0] == '-') {

@@ -79,7 +79,7 @@ for command in "$root"/usr/bin/*; do
   check "$name --version says $version" grep -q "\b$version\b" <(run_clean "$command" --version)
 done
 check "zorvik --version" test "$(run_clean zorvik --version)" = "ZORVIK $version"
-check "zorvik --help names DIR" grep -q '^Usage: zorvik \[OPTION\]... \[DIR\]' <(run_clean zorvik --help)
+check "zorvik --help names DIR" grep -q '^Usage: zorvik \[OPTION\]... \[--\] \[DIR\]' <(run_clean zorvik --help)
 
 section "manual pages"
 for page in "$root"/usr/share/man/man*/*.gz; do

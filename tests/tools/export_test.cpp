@@ -279,7 +279,7 @@ TEST_F(ExportRun, MonthsChosenAndRefusals) {
     EXPECT_TRUE(run.out.empty()) << c.args;
   }
   std::remove(Path("INDEX.DAT").c_str());
-  const ToolRun noBooks = Export("");
+  const ToolRun noBooks = Export("-C .");
   EXPECT_EQ(noBooks.status, 1);
   EXPECT_NE(noBooks.err.find("INDEX.DAT is missing"), std::string::npos) << noBooks.err;
 }

@@ -26,6 +26,7 @@
 #include "tools/chart/chart_csv.h"
 #include "tools/chart/chart_draw.h"
 #include "tools/chart/chart_series.h"
+#include "tools/common/tool_books.h"
 #include "zorvik_version.h"
 
 namespace {
@@ -49,7 +50,8 @@ constexpr const char* kUsage =
     "  --both            nominal and index-linked figures together\n"
     "  -o, --output FILE the picture; its extension chooses PDF (A4 landscape), PNG or SVG\n"
     "  --data            the plotted series as CSV (to standard output without -o)\n"
-    "  -C DIR, --dir DIR the books directory (default: the current directory)  [ZORVIK_DIR]\n"
+    "  -C DIR, --dir DIR the books directory                                   [ZORVIK_DIR]\n"
+    "                    (default: here when it holds INDEX.DAT, else ~/zorvik)\n"
     "  --date YYYY-MM-DD the date taken as today (default: today)               [ZORVIK_DATE]\n"
     "  --help, --version\n"
     "\n"
@@ -316,8 +318,15 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   // The books are read under the shared operation lock, so that what is
   // read is never half of an operation of ZORVIK's; the picture is drawn
   // and written after it is dropped.
+  // A directory without books is not locked (and gets no lock file).
+  o.dir = ToolBooksDirectory(o.dir);
+  if (!HoldsBooks(o.dir)) {
+    std::fprintf(err, "zorvik-chart: no books in %s (INDEX.DAT is missing; name the directory with -C)\n",
+                 o.dir.c_str());
+    return 1;
+  }
   ChartData data;
-  SetBooksDirectory(o.dir.empty() ? "." : o.dir);
+  SetBooksDirectory(o.dir);
   BeginBooksSnapshot(true);
   status = ReadTheBooks(o, data, err);
   EndBooksSnapshot();

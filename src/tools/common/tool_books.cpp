@@ -1,6 +1,9 @@
 #include "tools/common/tool_books.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 namespace {
 
 int screenMessages = 0;
+std::string openedDirectory;
 bool reading = false;  // the shared operation lock is held
 bool writing = false;  // the books lock is held
 
@@ -53,11 +57,49 @@ ToolSettings ToolSettingsFromEnvironment() {
   return s;
 }
 
+std::string ToolBooksDirectory(const std::string& given) {
+  if (!given.empty()) return given;
+  if (HoldsBooks(".")) return ".";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return ".";
+  return std::string(home) + "/zorvik";
+}
+
+bool HoldsBooks(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  while (const dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, "INDEX.DAT") == 0) {
+      struct stat st;
+      const std::string path = dir + "/" + e->d_name;
+      if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        found = true;
+        break;
+      }
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+std::string OpenedBooksDirectory() { return openedDirectory; }
+
 bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error) {
-  const std::string dir = settings.dir.empty() ? "." : settings.dir;
+  const std::string dir = ToolBooksDirectory(settings.dir);
   if (!IsDirectory(dir)) {
     error = "the books directory " + dir + " does not exist";
     return false;
+  }
+  // Nothing is locked, and no lock file made, in a directory without books.
+  if (!HoldsBooks(dir)) {
+    error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once, or name the books with -C)";
+    return false;
+  }
+  openedDirectory = dir;
+  if (char* real = realpath(dir.c_str(), nullptr)) {
+    openedDirectory = real;
+    std::free(real);
   }
   InstallFrontEnd(&kToolFrontEnd);
   SetBooksDirectory(dir);

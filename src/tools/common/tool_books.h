@@ -14,12 +14,23 @@
 // The common options of the tools: -C DIR (ZORVIK_DIR), --date YYYY-MM-DD
 // (ZORVIK_DATE). The command line wins over the environment.
 struct ToolSettings {
-  std::string dir;   // "" = the current directory
+  std::string dir;   // "" = none given (ToolBooksDirectory)
   std::string date;  // "" = today
 };
 
 // The environment's settings (ZORVIK_DIR, ZORVIK_DATE).
 ToolSettings ToolSettingsFromEnvironment();
+
+// The books directory a tool works in, found as the zorvik command finds
+// it: the one given (-C, else ZORVIK_DIR); else the current directory when
+// it holds books; else ~/zorvik (the current directory when HOME is unset).
+std::string ToolBooksDirectory(const std::string& given);
+// True when DIR holds INDEX.DAT, its name in any case of letters (as the
+// program finds a file copied from a DOS diskette).
+bool HoldsBooks(const std::string& dir);
+// The books directory OpenToolBooks opened, as an absolute path when it
+// can be had: what a tool that wrote names.
+std::string OpenedBooksDirectory();
 
 // How a tool uses the books (books_lock.h).
 enum class ToolAccess : uint8_t {
@@ -37,7 +48,8 @@ enum class ToolAccess : uint8_t {
 // category names (OBJECT.LST, when there). The tools have no screen: a
 // message the data store would show and wait on is answered at once and
 // remembered (ToolScreenMessages). False with a reason (and no lock kept
-// for reading) when the directory or its INDEX.DAT is missing or damaged,
+// for reading) when the directory or its INDEX.DAT is missing or damaged
+// (a directory without books is left without a lock file),
 // today's month lies outside the month table, or the books are open
 // elsewhere.
 bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error);

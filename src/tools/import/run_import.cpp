@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "  --replace                    replace values already entered\n"
     "Always:\n"
     "  --dry-run                    show what would be added; write nothing\n"
-    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR, the current directory)\n"
+    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR; else here when it\n"
+    "                               holds INDEX.DAT; else ~/zorvik)\n"
     "  --date YYYY-MM-DD            today's date (ZORVIK_DATE, today)\n"
     "  --help, --version\n"
     "\n"
@@ -222,7 +223,8 @@ int ImportIndex(const ImportCommand& cmd, const std::string& text) {
     return 0;
   }
   if (WriteIndexChanges(plan) != 0) return Fail("INDEX.DAT could not be written; it holds its old values");
-  std::printf("%d monthly index change%s written to INDEX.DAT\n", changed, changed == 1 ? "" : "s");
+  std::printf("%d monthly index change%s written to INDEX.DAT in %s\n", changed, changed == 1 ? "" : "s",
+              OpenedBooksDirectory().c_str());
   return 0;
 }
 
@@ -272,7 +274,8 @@ int ImportStatement(const ImportCommand& cmd, const std::string& text, const std
   }
   if (const int code = AppendTransactions(plan.toAdd); code != 0)
     return Fail("the transactions could not be written: " + IOResultText(code) + "; nothing was added");
-  std::printf("added %zu transaction%s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s");
+  std::printf("added %zu transaction%s to the books in %s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s",
+              OpenedBooksDirectory().c_str());
   RemainderRecord balance;
   if (ReadBalanceRecord(balance)) std::printf("balance now %s\n", AmountText(ToDouble(balance.balance)).c_str());
   return 0;

@@ -57,7 +57,8 @@ dpkg -x "$deb" "$root"
 for f in usr/bin/zorvik usr/bin/zorvik-print usr/libexec/zorvik/zorvik usr/libexec/zorvik/start \
          usr/share/zorvik/HELP.DOC usr/share/man/man1/zorvik.1.gz usr/share/man/man1/zorvik-print.1.gz \
          usr/share/applications/zorvik.desktop usr/share/icons/hicolor/scalable/apps/zorvik.svg \
-         usr/share/doc/zorvik/copyright usr/share/doc/zorvik/changelog.gz usr/share/doc/zorvik/README.md; do
+         usr/share/doc/zorvik/copyright usr/share/doc/zorvik/changelog.gz usr/share/doc/zorvik/README.md \
+         usr/share/doc/zorvik/guide.md usr/share/doc/zorvik/guide/expense.png; do
   check "the package holds /$f" test -f "$root/$f"
 done
 

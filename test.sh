@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up and runs the whole test suite twice: a normal build and
 # an address + undefined-behaviour sanitizer build, both with warnings as
 # errors (ZORVIK_WERROR); then the Debian package made from the normal build,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence's SPDX identifier at the head of every source file of the
 # tree that lacks one, as a comment of the file's own language (after a
 # "#!" line or an XML declaration). Files of other kinds (pictures, data,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of the user's guide (docs/guide/*.png) again: every key
 # script in docs/guide/keys runs headless on books of its own, and the
 # screen it dumps is drawn as a PNG (scripts/screen-png); the charts come
@@ -9,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 case "${1:-}" in
-  -h|--help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h|--help) sed -n '3,10s/^# \{0,1\}//p' "$0"; exit 0 ;;
 esac
 build="$(cd "${1:-$root/build/test-normal}" && pwd)"
 out=$root/docs/guide

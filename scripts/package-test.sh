@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it. Builds the package (from BUILD_DIR
 # as it is, else the release build of scripts/make-package.sh), checks it
 # with lintian, unpacks it into a scratch root and there: the files, every

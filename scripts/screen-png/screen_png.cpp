@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // screen-png: draws a screen dump of a headless run (zorvik --keys SCRIPT
 // --screen FILE --attrs) as a PNG picture, as a colour PC display shows it:
 // 80 x 25 cells in DejaVu Sans Mono, each in the colours of its attribute

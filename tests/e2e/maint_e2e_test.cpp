@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built programs run headless through whole maintenance paths: backup
 // and restore with directories standing for the diskette drives, the
 // system diskette, the date-entry batch file, the index-linking switch,

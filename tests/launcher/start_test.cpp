@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher: its title box and shadow, the hidden cursor, and running
 // the main program.
 #include <gtest/gtest.h>

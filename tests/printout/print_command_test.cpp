@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-print as a user runs it: the PDF, --text, reading standard input,
 // usage errors and files that cannot be read or written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking the printer stream apart: print modes, line and page ends, the
 // program's page header, codes to skip, Hebrew kept in the order sent.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout as UTF-8 text (zorvik-print --text).
 #include <gtest/gtest.h>
 

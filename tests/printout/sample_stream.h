@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer stream as the program sends it for a report with a table: page
 // header, emphasised title, table header with box drawing and Hebrew, rows,
 // closing line and form feed. Used by the parser, text and PDF tests.

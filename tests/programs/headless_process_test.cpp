@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built programs run headless: exit statuses, screen files, settings.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

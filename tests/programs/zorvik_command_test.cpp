@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zorvik command as users type it: which books folder it lays out, and
 // what it refuses before laying out anything.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages against the commands: every option that a command's
 # --help lists is described in its manual page, and the SEE ALSO of every
 # page names every other command of the package.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tree as another version and checks that every text that shows
 # the version, and everything packed with it, says that version: the
 # programs' --version, the launcher's title box, the manual pages, the

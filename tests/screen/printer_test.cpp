@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer: readiness, page header and table header lines, the pause
 // prompt and the printout protocol every report follows.
 #include <gtest/gtest.h>

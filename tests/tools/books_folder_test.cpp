@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which books folder the tools work in: -C, else ZORVIK_DIR, else the
 // current directory when it holds books, else ~/zorvik; a folder without
 // books is left as it was (no lock file), and a tool that wrote names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-export on generated books: the journal read by the real ledger and
 // hledger gives the program's own table by categories and table by months
 // (the program driven headless, index linking switched off); the CSV reads

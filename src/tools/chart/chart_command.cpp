@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-chart: command line, reading the books, writing the picture.
 #include "tools/chart/chart_command.h"
 

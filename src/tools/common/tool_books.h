@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command-line tools share: the books directory opened as the
 // program opens it (today's date, the month table, the category names),
 // the transactions read, the program's I/O result codes in words, dates and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a tool's result: to standard output, or to a file replaced whole
 // (written beside it and renamed, so a failed run leaves the old file).
 #pragma once

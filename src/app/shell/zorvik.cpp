@@ -70,6 +70,7 @@ int RunLocked() {
   ResetProgramState(ProgramStateReset::StartUp);
   CatchUpAndRepairMonthSums();
   ShowStartupRepairs();
+  WarnOfClockBehind();
   const int32_t transactionCount = CountTransactions();
 
   SetTextScreen();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/shell/store_report_window.h"
 #include "core/amounts/today.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
@@ -11,6 +12,8 @@
 
 void StoreTest::SetUp() {
   HeadlessTest::SetUp();
+  // What the store reports is shown as the program shows it.
+  InstallStoreReporter(ShowStoreReport);
   UseDate(2024, 3, 15);
   SetIndexLinked(true);
   ClearStoreTables();

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/common/tool_books.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/amounts/format_real.h"
 #include "core/amounts/today.h"
+#include "core/store/balance.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/clean_mark.h"
@@ -18,36 +14,29 @@
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
+#include "core/store/store_report.h"
 #include "core/store/transactions.h"
 #include "platform/clock.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
-#include "platform/front_end.h"
-#include "platform/bios_keys.h"
-#include "platform/keyboard.h"
+#include "platform/io_error_texts.h"
+#include "platform/process.h"
+#include "tools/common/visual_text.h"
 
 namespace {
 
-int screenMessages = 0;
+int storeMessages = 0;
 std::string openedDirectory;
 bool reading = false;  // the shared operation lock is held
 bool writing = false;  // the books lock is held
 
 bool LoadToolBooks(const std::string& dir, std::string& error);
 
-// A message of the data store waits for Esc: the tool answers at once.
-void AnswerAtOnce() {
-  ++screenMessages;
-  PushKey(kKeyEsc, kScanEsc);
-}
-
-void NoDelay(uint32_t) {}
-
-const FrontEnd kToolFrontEnd = {AnswerAtOnce, nullptr, NoDelay, nullptr, nullptr, nullptr, nullptr};
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+void PrintStoreReport(const StoreReport& report) {
+  ++storeMessages;
+  const std::string text = LogicalText(report.message == StoreMessage::IOError ? IOErrorLine(report.code)
+                                                                               : std::string(StoreMessageText(report.message)));
+  std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 }  // namespace
@@ -68,20 +57,12 @@ std::string ToolBooksDirectory(const std::string& given) {
 }
 
 bool HoldsBooks(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
-  bool found = false;
-  while (const dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, "INDEX.DAT") == 0) {
-      struct stat st;
-      const std::string path = dir + "/" + e->d_name;
-      if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        found = true;
-        break;
-      }
-    }
-  }
-  closedir(d);
+  if (!IsDirectory(dir)) return false;
+  // The name is matched as the program matches it, in any case.
+  const std::string before = BooksDirectory();
+  SetBooksDirectory(dir);
+  const bool found = !NamesPresent("", {"INDEX.DAT"}).empty();
+  SetBooksDirectory(before);
   return found;
 }
 
@@ -98,12 +79,9 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
     error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once, or name the books with -C)";
     return false;
   }
-  openedDirectory = dir;
-  if (char* real = realpath(dir.c_str(), nullptr)) {
-    openedDirectory = real;
-    std::free(real);
-  }
-  InstallFrontEnd(&kToolFrontEnd);
+  openedDirectory = RealPath(dir);
+  if (openedDirectory.empty()) openedDirectory = dir;
+  InstallToolReporter();
   SetBooksDirectory(dir);
   if (!settings.date.empty()) {
     int y = 0, m = 0, d = 0;
@@ -161,8 +139,9 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
     error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once)";
     return false;
   }
-  LoadIndexFileQuiet();
-  if (const int code = IOResult(); code != 0) {
+  StoreOutcome loaded;
+  LoadIndexFile(&loaded);
+  if (const int code = loaded.code; code != 0) {
     error = "INDEX.DAT cannot be read whole: " + IOResultText(code);
     return false;
   }
@@ -179,8 +158,9 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
   }
   ClearCategoryNames();
   for (int n = 0; n < kCategoryNameCount; ++n) SetCategoryName(n, BlankCategoryName());
-  if (DataFileExists(kCategoryFile)) LoadCategoryNamesQuiet();
-  if (const int code = IOResult(); code != 0) {
+  StoreOutcome names;
+  LoadCategoryNames(&names);
+  if (const int code = names.code; code != 0) {
     error = "OBJECT.LST cannot be read whole: " + IOResultText(code);
     return false;
   }
@@ -207,28 +187,11 @@ bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
   return true;
 }
 
-bool ReadBalanceRecord(RemainderRecord& balance) {
-  IOResult();
-  if (!DataFileExists(kBalanceFile)) {
-    IOResult();
-    return false;
-  }
-  DosFile f;
-  Assign(f, kBalanceFile);
-  Reset(f, kRemainderRecordSize);
-  uint8_t bytes[kRemainderRecordSize] = {};
-  uint16_t done = 0;
-  if (f.fd >= 0) {
-    BlockRead(f, bytes, 1, &done);
-    Close(f);
-  }
-  IOResult();
-  if (done != 1) return false;
-  balance = DecodeRemainderRecord(bytes);
-  return true;
-}
+bool ReadBalanceRecord(RemainderRecord& balance) { return ReadBalance(balance) == BalanceRead::Read; }
 
-int ToolScreenMessages() { return screenMessages; }
+void InstallToolReporter() { InstallStoreReporter(PrintStoreReport); }
+
+int ToolStoreMessages() { return storeMessages; }
 
 std::string IOResultText(int code) {
   const char* text = "input/output error";

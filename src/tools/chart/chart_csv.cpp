@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/summaries/summary_cells.h"
+#include "core/reports/report_arithmetic.h"
 #include "tools/chart/chart_text.h"
 
 namespace {

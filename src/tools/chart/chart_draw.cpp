@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/summaries/summary_cells.h"
 #include "core/amounts/text_helpers.h"
+#include "core/reports/report_arithmetic.h"
 #include "printout/text_layout.h"
 #include "tools/chart/chart_text.h"
 

@@ -67,8 +67,8 @@ std::string CheckRange(const ChartRequest& request);
 // Counts the chart's figures from the books loaded in memory (the month
 // table, the category names, today's date) and the files; past months not
 // stored yet are counted from MOVE.DAT, as today's month is, and their
-// totals put into the month table in memory (never written). Sets and
-// restores the program's linking switch and link target.
+// totals put into the month table in memory (never written). The linking
+// is the request's; no program-wide switch is touched.
 ChartData CountChart(const ChartRequest& request);
 
 // True when the chart has something other than zeros to draw.

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/summaries/summary_cells.h"
 #include "core/amounts/format_real.h"
+#include "core/reports/report_arithmetic.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "platform/cp862.h"

@@ -1,0 +1,271 @@
+#include "core/store/enter_plans.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/amounts/calendar.h"
+#include "core/amounts/today.h"
+#include "core/store/month_tables.h"
+#include "core/store/plan_schedule.h"
+#include "core/store/store_files.h"
+#include "core/store/transactions.h"
+#include "platform/calendar_rule.h"
+#include "platform/dos_results.h"
+#include "platform/files.h"
+
+#if __has_include("core/store/insert_transactions.h")
+#include "core/store/insert_transactions.h"
+#define ZORVIK_HAS_INSERT 1
+#else
+#include "core/store/append_transactions.h"
+#define ZORVIK_HAS_INSERT 0
+#endif
+
+namespace {
+
+using MoveKey = MoveBytes;
+
+MoveKey KeyOf(const DeferredRecord& r) { return EncodeMoveRecord(MoveOf(r)); }
+
+PlanDate Today() { return {TodayYear(), TodayMonth(), TodayDay()}; }
+
+// A date the books can hold: a real day in a month of the tables.
+bool BookableDate(const DeferredRecord& r) {
+  if (!IsCalendarDay(r.year, r.month, r.day)) return false;
+  return IsTableMonth(MonthNumberOf(r.year, r.month));
+}
+
+// Whether every entered record stands where it says in MOVE.DAT (one
+// record each).
+bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count) {
+  std::vector<int32_t> positions;
+  std::vector<const DeferredRecord*> records;
+  for (const DeferredRecord& r : deferred)
+    if (IsEntered(r)) {
+      if (r.position >= count) return false;
+      positions.push_back(r.position);
+    }
+  if (positions.empty()) return true;
+  std::vector<int32_t> sorted = positions;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  std::vector<std::optional<MoveRecord>> found;
+  ReadTransactionsAt(sorted, found);
+  std::map<int32_t, MoveKey> at;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (!found[i]) return false;
+    at[sorted[i]] = EncodeMoveRecord(*found[i]);
+  }
+  for (const DeferredRecord& r : deferred)
+    if (IsEntered(r) && at[r.position] != KeyOf(r)) return false;
+  return true;
+}
+
+// Finds in MOVE.DAT each record that is entered or about to enter (the
+// indexes in `wanted`): a record whose bytes match and that no other one
+// claims, its own recorded position first. Those found get their
+// position, the others become pending.
+void MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<size_t>& wanted) {
+  std::map<MoveKey, std::vector<int32_t>> positions;
+  for (size_t i : wanted) positions[KeyOf(deferred[i])];
+  if (DataFileExists(kMoveFile)) {
+    MoveReader reader;
+    OpenMoveReader(reader, kMoveBlock);
+    for (int32_t pos = 0; pos < reader.count; ++pos) {
+      const uint8_t* p = MoveRecordAt(reader, pos);
+      if (p == nullptr) break;
+      MoveKey key;
+      std::copy_n(p, kMoveRecordSize, key.begin());
+      auto it = positions.find(key);
+      if (it != positions.end()) it->second.push_back(pos);
+    }
+    CloseMoveReader(reader);
+  }
+  std::set<int32_t> claimed;
+  // Records that stand at their own position keep it.
+  std::vector<size_t> rest;
+  for (size_t i : wanted) {
+    DeferredRecord& r = deferred[i];
+    const std::vector<int32_t>& list = positions[KeyOf(r)];
+    if (IsEntered(r) && std::binary_search(list.begin(), list.end(), r.position) && !claimed.count(r.position)) {
+      claimed.insert(r.position);
+    } else {
+      rest.push_back(i);
+    }
+  }
+  for (size_t i : rest) {
+    DeferredRecord& r = deferred[i];
+    r.position = kPending;
+    for (int32_t pos : positions[KeyOf(r)])
+      if (!claimed.count(pos)) {
+        claimed.insert(pos);
+        r.position = pos;
+        break;
+      }
+  }
+}
+
+bool SameMonth(const DeferredRecord& r, uint16_t order, int year, int month) {
+  return r.order == order && r.year == year && r.month == month;
+}
+
+// The occurrences of the orders dated today or earlier that DEFER.DAT does
+// not hold yet; pending occurrences of orders are made afresh from the
+// orders as they are now (a stopped or changed order keeps no occurrence
+// it no longer has).
+void AddDueOccurrences(std::vector<DeferredRecord>& deferred, const std::vector<StandingOrder>& orders) {
+  std::erase_if(deferred, [](const DeferredRecord& r) { return r.order != 0 && !IsEntered(r); });
+  const PlanDate today = Today();
+  const YearMonth base = BaseMonth();
+  for (const StandingOrder& o : orders) {
+    if (o.firstMonth < 1 || o.firstMonth > 12) continue;
+    YearMonth ym{o.firstYear, o.firstMonth};
+    if (MonthNumberOf(ym.year, ym.month, base) < 0) ym = base;
+    for (int guard = 0; guard <= kLastMonthNumber + 1; ++guard) {
+      if (ym.year > today.year || (ym.year == today.year && ym.month > today.month)) break;
+      if (OrderOccursIn(o, ym.year, ym.month) &&
+          PlanDate{ym.year, ym.month, DayInMonth(o.day, ym.year, ym.month)} <= today) {
+        const bool held = std::any_of(deferred.begin(), deferred.end(),
+                                      [&](const DeferredRecord& r) { return SameMonth(r, o.number, ym.year, ym.month); });
+        if (!held) deferred.push_back(OccurrenceOf(o, ym.year, ym.month));
+      }
+      ym = ym.month == 12 ? YearMonth{ym.year + 1, 1} : YearMonth{ym.year, ym.month + 1};
+    }
+  }
+}
+
+int PutIntoBooks(const std::vector<MoveRecord>& records) {
+#if ZORVIK_HAS_INSERT
+  return InsertTransactions(records);
+#else
+  // Without the insert at date, planned transactions enter at the end of
+  // MOVE.DAT only where that is their date order.
+  std::vector<MoveRecord> last;
+  const int32_t count = ReadTransactions(0, 0, last);
+  if (count > 0) {
+    ReadTransactions(count - 1, 1, last);
+    IOResult();
+    if (!last.empty()) {
+      const PlanDate end{last[0].year, last[0].month, last[0].day};
+      if (PlanDate{records.front().year, records.front().month, records.front().day} < end) return kWriteError;
+    }
+  }
+  return AppendTransactions(records);
+#endif
+}
+
+int IndexMonthOf(const DeferredRecord& r, const std::vector<StandingOrder>& orders) {
+  for (const StandingOrder& o : orders)
+    if (o.number == r.order && (o.flags & kIndexLinkedOrder) != 0) {
+      int indexMonth = -1;
+      OccurrenceAmount(o, r.year, r.month, indexMonth);
+      return indexMonth;
+    }
+  return -1;
+}
+
+}  // namespace
+
+uint16_t NextOrderNumber(const std::vector<StandingOrder>& orders, const std::vector<DeferredRecord>& deferred) {
+  int top = 0;
+  for (const StandingOrder& o : orders) top = std::max<int>(top, o.number);
+  for (const DeferredRecord& r : deferred) top = std::max<int>(top, r.order);
+  return static_cast<uint16_t>(std::min(top + 1, 65535));
+}
+
+PlanEntering EnterDuePlans() {
+  PlanEntering result;
+  BeginStoreOperation();
+  if (!DataFileExists(kDeferredFile) && !DataFileExists(kStandingFile)) {
+    LeaveStoreOperation();
+    IOResult();
+    return result;
+  }
+  std::vector<DeferredRecord> deferred = ReadDeferredQuiet();
+  const std::vector<StandingOrder> orders = ReadStandingOrdersQuiet();
+  int code = IOResult();
+  if (code != 0) {
+    // Files that cannot be read whole are not written over.
+    result.code = code;
+    LeaveStoreOperation();
+    return result;
+  }
+  const std::vector<DeferredRecord> before = deferred;
+  std::vector<MoveRecord> none;
+  const int32_t count = ReadTransactions(0, 0, none);
+  IOResult();
+
+  AddDueOccurrences(deferred, orders);
+  const PlanDate today = Today();
+  std::vector<size_t> due;
+  for (size_t i = 0; i < deferred.size(); ++i) {
+    const DeferredRecord& r = deferred[i];
+    if (IsEntered(r) || (r.flags & kArrivesByStatement) != 0) continue;
+    if (DateOf(r) <= today && BookableDate(r)) due.push_back(i);
+  }
+
+  // The check against MOVE.DAT: what is recorded as entered must be there,
+  // and what is due must not be there already.
+  if (!due.empty() || !EnteredInPlace(deferred, count)) {
+    std::vector<size_t> wanted;
+    for (size_t i = 0; i < deferred.size(); ++i)
+      if (IsEntered(deferred[i])) wanted.push_back(i);
+    wanted.insert(wanted.end(), due.begin(), due.end());
+    MatchWithMoves(deferred, wanted);
+    IOResult();
+    due.clear();
+    for (size_t i = 0; i < deferred.size(); ++i) {
+      const DeferredRecord& r = deferred[i];
+      if (IsEntered(r) || (r.flags & kArrivesByStatement) != 0) continue;
+      if (DateOf(r) <= today && BookableDate(r)) due.push_back(i);
+    }
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [&](size_t a, size_t b) { return DateOf(deferred[a]) < DateOf(deferred[b]); });
+
+  const int32_t room = std::max<int32_t>(kMaxTransactions - count, 0);
+  if (static_cast<int32_t>(due.size()) > room) {
+    result.full = true;
+    result.left = static_cast<int>(due.size()) - room;
+    due.resize(static_cast<size_t>(room));
+  }
+
+  if (due.empty()) {
+    if (deferred != before) code = WriteDeferredQuiet(deferred);
+    result.code = code;
+    LeaveStoreOperation();
+    return result;
+  }
+
+  // The intent first: DEFER.DAT records them as entered (at positions the
+  // check of the next run will correct), so that a crash after MOVE.DAT
+  // took them cannot put them in twice.
+  std::vector<MoveRecord> records;
+  for (size_t k = 0; k < due.size(); ++k) {
+    deferred[due[k]].position = count + static_cast<int32_t>(k);
+    records.push_back(MoveOf(deferred[due[k]]));
+  }
+  code = WriteDeferredQuiet(deferred);
+  if (code == 0) code = PutIntoBooks(records);
+  if (code != 0) {
+    for (size_t i : due) deferred[i].position = kPending;
+    WriteDeferredQuiet(deferred);
+    result.left += static_cast<int>(due.size());
+    result.code = code;
+    LeaveStoreOperation();
+    return result;
+  }
+  for (size_t k = 0; k < due.size(); ++k) result.entered.push_back({records[k], IndexMonthOf(deferred[due[k]], orders)});
+
+  // Their true positions (an insert moves the records after it).
+  std::vector<size_t> wanted;
+  for (size_t i = 0; i < deferred.size(); ++i)
+    if (IsEntered(deferred[i])) wanted.push_back(i);
+  MatchWithMoves(deferred, wanted);
+  IOResult();
+  result.code = WriteDeferredQuiet(deferred);
+  LeaveStoreOperation();
+  return result;
+}

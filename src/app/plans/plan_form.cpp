@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/categories/category_list.h"
 #include "app/transactions/transaction_row_edit.h"
@@ -158,6 +159,53 @@ uint8_t EditField(FormField& f, int row) {
 }
 
 }  // namespace
+
+FormField TextField(std::string_view label, std::string text) {
+  FormField f;
+  f.kind = FieldKind::Text;
+  f.label = label;
+  f.text = std::move(text);
+  return f;
+}
+FormField CategoryField(std::string_view label, int category) {
+  FormField f;
+  f.kind = FieldKind::Category;
+  f.label = label;
+  f.number = category;
+  return f;
+}
+FormField AmountField(FieldKind kind, std::string_view label, Real48 amount) {
+  FormField f;
+  f.kind = kind;
+  f.label = label;
+  f.amount = amount;
+  return f;
+}
+FormField NumberField(std::string_view label, int number, int low, int high) {
+  FormField f;
+  f.kind = FieldKind::Number;
+  f.label = label;
+  f.number = number;
+  f.low = low;
+  f.high = high;
+  return f;
+}
+FormField DateField(FieldKind kind, std::string_view label, int day, int month, int year) {
+  FormField f;
+  f.kind = kind;
+  f.label = label;
+  f.day = day;
+  f.month = month;
+  f.year = year;
+  return f;
+}
+FormField YesNoField(std::string_view label, bool yes) {
+  FormField f;
+  f.kind = FieldKind::YesNo;
+  f.label = label;
+  f.number = yes ? 1 : 0;
+  return f;
+}
 
 bool RunForm(std::string_view title, std::vector<FormField>& fields) {
   const int bottom = FieldRow(fields.size() - 1) + 1;

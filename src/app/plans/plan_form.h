@@ -36,6 +36,14 @@ struct FormField {
   bool optional = false;   // Month: may be left empty (month 0)
 };
 
+// The fields, made whole.
+FormField TextField(std::string_view label, std::string text);
+FormField CategoryField(std::string_view label, int category);
+FormField AmountField(FieldKind kind, std::string_view label, Real48 amount);
+FormField NumberField(std::string_view label, int number, int low, int high);
+FormField DateField(FieldKind kind, std::string_view label, int day, int month, int year);
+FormField YesNoField(std::string_view label, bool yes);
+
 // Runs the box with its title over rows 6.. of the screen; true when it
 // was accepted (the fields then hold what was typed).
 bool RunForm(std::string_view title, std::vector<FormField>& fields);

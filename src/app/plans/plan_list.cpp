@@ -31,7 +31,7 @@ void DrawPlanList(const PlanListPage& page, int top, int bar, bool& open) {
     lines.push_back(n < static_cast<int>(page.rows.size()) ? page.rows[static_cast<size_t>(n)] : std::string(76, ' '));
   }
   lines.push_back(page.totals);
-  lines.emplace_back(kClosingLine);
+  lines.emplace_back(page.closing.empty() ? kClosingLine : page.closing);
   lines.emplace_back(page.legend[0]);
   lines.emplace_back(page.legend[1]);
   if (open) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);

@@ -17,6 +17,7 @@ struct PlanListPage {
   std::string header;
   std::vector<std::string> rows;  // every row of the list, 76 characters
   std::string totals;             // the line below the rows
+  std::string_view closing;       // the line below the totals
   std::array<std::string_view, 2> legend;
 };
 

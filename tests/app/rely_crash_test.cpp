@@ -36,6 +36,7 @@
 #include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
+#include "core/store/insert_transactions.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
@@ -288,6 +289,26 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
        },
        false},
       {"start-up catch-up", unstored, false, nullptr, kStartAndLeave, [] { RunZorvik(); }, false},
+      {"insert at date", Books(), false, nullptr, "", [] {
+         // Lines of two past months, one before the balance's entry.
+         std::vector<MoveRecord> tenth;
+         ReadTransactions(10, 1, tenth);
+         const MoveRecord month = tenth.at(0);
+         MoveRecord a = Entry(5, -12.5);
+         a.year = month.year;
+         a.month = month.month;
+         a.day = 28;
+         MoveRecord b = Entry(6, 30.0);
+         b.year = CalendarYear(TodayMonthNumber() - 1);
+         b.month = CalendarMonth(TodayMonthNumber() - 1);
+         b.day = 1;
+         EXPECT_EQ(InsertTransactionsAtDate({a, b}).status, InsertStatus::Done);
+       }},
+      {"take back an insert", Books(), false, nullptr, "", [] {
+         RemainderRecord r;
+         ReadBalance(r);
+         EXPECT_EQ(RemoveTransactionsAt({3, 40}, &r).status, InsertStatus::Done);
+       }},
       {"data refresh", Books(), false, nullptr, "", [] { RefreshData(); }},
       {"balance entry", Books(), false, nullptr, "", [] {
          RemainderRecord r;

@@ -15,13 +15,7 @@
 #include "platform/dos_results.h"
 #include "platform/files.h"
 
-#if __has_include("core/store/insert_transactions.h")
 #include "core/store/insert_transactions.h"
-#define ZORVIK_HAS_INSERT 1
-#else
-#include "core/store/append_transactions.h"
-#define ZORVIK_HAS_INSERT 0
-#endif
 
 namespace {
 
@@ -136,24 +130,12 @@ void AddDueOccurrences(std::vector<DeferredRecord>& deferred, const std::vector<
   }
 }
 
+// At their own dates, as one change: 0, or the DOS code of the failure
+// (MOVE.DAT full counts as a failed write; the books are then as they were).
 int PutIntoBooks(const std::vector<MoveRecord>& records) {
-#if ZORVIK_HAS_INSERT
-  return InsertTransactions(records);
-#else
-  // Without the insert at date, planned transactions enter at the end of
-  // MOVE.DAT only where that is their date order.
-  std::vector<MoveRecord> last;
-  const int32_t count = ReadTransactions(0, 0, last);
-  if (count > 0) {
-    ReadTransactions(count - 1, 1, last);
-    IOResult();
-    if (!last.empty()) {
-      const PlanDate end{last[0].year, last[0].month, last[0].day};
-      if (PlanDate{records.front().year, records.front().month, records.front().day} < end) return kWriteError;
-    }
-  }
-  return AppendTransactions(records);
-#endif
+  const InsertOutcome outcome = InsertTransactionsAtDate(records);
+  if (outcome.status == InsertStatus::Done) return 0;
+  return outcome.code != 0 ? outcome.code : kWriteError;
 }
 
 int IndexMonthOf(const DeferredRecord& r, const std::vector<StandingOrder>& orders) {

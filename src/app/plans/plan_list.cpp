@@ -4,6 +4,7 @@
 
 #include "core/store/index_linking.h"
 #include "platform/console.h"
+#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr std::string_view kClosingLine =
-    "────────────────────────────────────────────────────────────────────────────";
+    "────────────────────────────────────────────────────────────────────────────"_cp;
 
 }  // namespace
 

@@ -115,7 +115,8 @@ uint8_t EditField(FormField& f, int row) {
         if (f.kind == FieldKind::Category) {
           if (n < 0 || n > kCategoryCount) { Bell(); continue; }
           int chosen = n;
-          if (chosen == 0 && typedEmpty && f.number != 0 && key != kKeyEnter) break;
+          // An empty field keeps a category already chosen; 0 opens the list.
+          if (chosen == 0 && typedEmpty && f.number != 0) break;
           if (chosen == 0) chosen = CategoryList();
           Window(1, 1, 80, 25);
           if (chosen != 0) f.number = chosen;

@@ -211,8 +211,8 @@ void CategoriesGraph() {
   const std::vector<CategoryShare> shares = CategoryShares(SummaryFrom, SummaryTo);
   const int count = static_cast<int>(shares.size());
   int first = 0;
-  const int barRight = 44;
-  const int barWidth = 40;
+  const int barRight = 40;
+  const int barWidth = 36;
   for (;;) {
     OpenGraphWindow(kSharesTitle, kShareKeys);
     PutFieldText(3, 3, CategoryRangeText(SummaryFrom, SummaryTo));
@@ -221,10 +221,10 @@ void CategoriesGraph() {
     for (int i = 0; i < kGraphRows && first + i < count; ++i) {
       const CategoryShare& s = shares[static_cast<size_t>(first + i)];
       const int row = kTopBarRow + i;
-      PutFieldText(68, row, PadLeft(CategoryNameText(s.category), 10));
-      PutFieldText(59, row, PadLeft(FormatReal(s.share, 1, 1) + "%", 7));
-      PutFieldText(46, row, PadLeft(FormatReal(s.expense, 1, 2), 12));
-      const int halves = BarHalves(s.expense, largest, barWidth / 2);
+      PutFieldText(63, row, PadLeft(CategoryNameText(s.category), 10) + PadLeft(std::to_string(s.category), 4));
+      PutFieldText(55, row, PadLeft(FormatReal(s.share, 1, 1) + "%", 7));
+      PutFieldText(42, row, PadLeft(FormatReal(s.expense, 1, 2), 12));
+      const int halves = BarHalves(s.expense, largest, barWidth);
       const uint8_t oldAttr = TextAttr();
       if (colour) TextColor(static_cast<uint8_t>(9 + i % 6));
       for (int k = 0; k < halves / 2; ++k) PutCell(barRight - k, row, kFullBlock);

@@ -35,7 +35,6 @@ bool BookableDate(const DeferredRecord& r) {
 // record each).
 bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count) {
   std::vector<int32_t> positions;
-  std::vector<const DeferredRecord*> records;
   for (const DeferredRecord& r : deferred)
     if (IsEntered(r)) {
       if (r.position >= count) return false;
@@ -60,8 +59,10 @@ bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count) 
 // Finds in MOVE.DAT each record that is entered or about to enter (the
 // indexes in `wanted`): a record whose bytes match and that no other one
 // claims, its own recorded position first. Those found get their
-// position, the others become pending.
-void MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<size_t>& wanted) {
+// position, the others become pending. When MOVE.DAT cannot be read whole
+// nothing is changed (what could not be read might hold them): returns the
+// I/O result, 0 when every record was read.
+int MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<size_t>& wanted) {
   std::map<MoveKey, std::vector<int32_t>> positions;
   for (size_t i : wanted) positions[KeyOf(deferred[i])];
   if (DataFileExists(kMoveFile)) {
@@ -69,13 +70,18 @@ void MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<siz
     OpenMoveReader(reader, kMoveBlock);
     for (int32_t pos = 0; pos < reader.count; ++pos) {
       const uint8_t* p = MoveRecordAt(reader, pos);
-      if (p == nullptr) break;
+      if (p == nullptr) {
+        CloseMoveReader(reader);
+        const int code = IOResult();
+        return code != 0 ? code : kReadError;
+      }
       MoveKey key;
       std::copy_n(p, kMoveRecordSize, key.begin());
       auto it = positions.find(key);
       if (it != positions.end()) it->second.push_back(pos);
     }
     CloseMoveReader(reader);
+    if (const int code = IOResult(); code != 0) return code;
   }
   std::set<int32_t> claimed;
   // Records that stand at their own position keep it.
@@ -99,6 +105,7 @@ void MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<siz
         break;
       }
   }
+  return 0;
 }
 
 bool SameMonth(const DeferredRecord& r, uint16_t order, int year, int month) {
@@ -130,12 +137,27 @@ void AddDueOccurrences(std::vector<DeferredRecord>& deferred, const std::vector<
   }
 }
 
-// At their own dates, as one change: 0, or the DOS code of the failure
-// (MOVE.DAT full counts as a failed write; the books are then as they were).
-int PutIntoBooks(const std::vector<MoveRecord>& records) {
-  const InsertOutcome outcome = InsertTransactionsAtDate(records);
-  if (outcome.status == InsertStatus::Done) return 0;
-  return outcome.code != 0 ? outcome.code : kWriteError;
+// Where each record (in date order) goes among the transactions of
+// MOVE.DAT as they are: before the transaction at that position. `code`
+// receives the I/O result of reading it.
+std::vector<int32_t> InsertPositions(const std::vector<MoveRecord>& records, int& code) {
+  std::vector<int32_t> out;
+  MoveReader reader;
+  const bool there = DataFileExists(kMoveFile);
+  if (there) OpenMoveReader(reader, kMoveBlock);
+  for (const MoveRecord& r : records) out.push_back(there ? InsertPositionFor(reader, r.year, r.month, r.day) : 0);
+  if (there) CloseMoveReader(reader);
+  code = IOResult();
+  return out;
+}
+
+// What DEFER.DAT keeps: occurrences of standing orders only once they
+// entered (a pending one is made afresh from its order at every run).
+std::vector<DeferredRecord> Kept(const std::vector<DeferredRecord>& deferred) {
+  std::vector<DeferredRecord> kept;
+  for (const DeferredRecord& r : deferred)
+    if (r.order == 0 || IsEntered(r)) kept.push_back(r);
+  return kept;
 }
 
 int IndexMonthOf(const DeferredRecord& r, const std::vector<StandingOrder>& orders) {
@@ -195,8 +217,11 @@ PlanEntering EnterDuePlans() {
     for (size_t i = 0; i < deferred.size(); ++i)
       if (IsEntered(deferred[i])) wanted.push_back(i);
     wanted.insert(wanted.end(), due.begin(), due.end());
-    MatchWithMoves(deferred, wanted);
-    IOResult();
+    if (const int failed = MatchWithMoves(deferred, wanted); failed != 0) {
+      result.code = failed;
+      LeaveStoreOperation();
+      return result;
+    }
     due.clear();
     for (size_t i = 0; i < deferred.size(); ++i) {
       const DeferredRecord& r = deferred[i];
@@ -215,39 +240,76 @@ PlanEntering EnterDuePlans() {
   }
 
   if (due.empty()) {
-    if (deferred != before) code = WriteDeferredQuiet(deferred);
+    if (Kept(deferred) != before) code = WriteDeferredQuiet(Kept(deferred));
     result.code = code;
     LeaveStoreOperation();
     return result;
   }
 
-  // The intent first: DEFER.DAT records them as entered (at positions the
-  // check of the next run will correct), so that a crash after MOVE.DAT
-  // took them cannot put them in twice.
+  // The intent first: DEFER.DAT records them as entered, at the positions
+  // the insert gives them (and the entered ones after them moved on), so
+  // that a crash after MOVE.DAT took them cannot put them in twice; a crash
+  // before leaves records that the next run's check finds missing and
+  // enters again.
   std::vector<MoveRecord> records;
-  for (size_t k = 0; k < due.size(); ++k) {
-    deferred[due[k]].position = count + static_cast<int32_t>(k);
-    records.push_back(MoveOf(deferred[due[k]]));
+  for (size_t i : due) records.push_back(MoveOf(deferred[i]));
+  int readCode = 0;
+  const std::vector<int32_t> placed = InsertPositions(records, readCode);
+  if (readCode != 0) {
+    result.code = readCode;
+    LeaveStoreOperation();
+    return result;
   }
-  code = WriteDeferredQuiet(deferred);
-  if (code == 0) code = PutIntoBooks(records);
+  for (DeferredRecord& r : deferred) {
+    if (!IsEntered(r)) continue;
+    int32_t shift = 0;
+    for (int32_t p : placed)
+      if (p <= r.position) ++shift;
+    r.position += shift;
+  }
+  for (size_t k = 0; k < due.size(); ++k) deferred[due[k]].position = placed[k] + static_cast<int32_t>(k);
+  code = WriteDeferredQuiet(Kept(deferred));
+  InsertOutcome outcome;
+  if (code == 0) {
+    outcome = InsertTransactionsAtDate(records);
+    if (outcome.status != InsertStatus::Done) code = outcome.code != 0 ? outcome.code : kWriteError;
+  }
   if (code != 0) {
-    for (size_t i : due) deferred[i].position = kPending;
+    // The books are as they were (or a journal of the insert completes it
+    // at the next start, whose check then finds them in MOVE.DAT).
+    deferred = before;
     WriteDeferredQuiet(deferred);
+    result.entered.clear();
     result.left += static_cast<int>(due.size());
     result.code = code;
     LeaveStoreOperation();
     return result;
   }
   for (size_t k = 0; k < due.size(); ++k) result.entered.push_back({records[k], IndexMonthOf(deferred[due[k]], orders)});
+  // In, but the month sums not all stored again (the next start counts
+  // them): the failure is still told.
+  if (outcome.sumsPending) result.code = outcome.code != 0 ? outcome.code : kWriteError;
 
-  // Their true positions (an insert moves the records after it).
+  // Where the insert put them, if not where foreseen (transactions of one
+  // day in another order): the positions found again.
+  bool foreseen = outcome.lines.size() == due.size();
+  for (size_t k = 0; foreseen && k < due.size(); ++k)
+    foreseen = outcome.lines[k].position == deferred[due[k]].position;
+  if (foreseen) {
+    LeaveStoreOperation();
+    return result;
+  }
   std::vector<size_t> wanted;
   for (size_t i = 0; i < deferred.size(); ++i)
     if (IsEntered(deferred[i])) wanted.push_back(i);
-  MatchWithMoves(deferred, wanted);
-  IOResult();
-  result.code = WriteDeferredQuiet(deferred);
+  if (const int failed = MatchWithMoves(deferred, wanted); failed != 0) {
+    // The intent stands; the next run's check finds their places.
+    result.code = failed;
+    LeaveStoreOperation();
+    return result;
+  }
+  const int written = WriteDeferredQuiet(Kept(deferred));
+  if (written != 0) result.code = written;
   LeaveStoreOperation();
   return result;
 }

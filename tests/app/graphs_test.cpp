@@ -76,7 +76,8 @@ TEST_F(GraphsTest, MonthBarsStandForTheTablesFigures) {
     EXPECT_EQ(At(s, kAxisRow - 2, ExpenseColumn(5)), ' ');
     // October had nothing.
     EXPECT_EQ(At(s, kAxisRow - 1, ExpenseColumn(0)), ' ');
-    EXPECT_EQ(SnapshotText(s, kAxisRow + 1, ExpenseColumn(3) - 1, 5), " 1/24");
+    EXPECT_EQ(SnapshotText(s, kAxisRow + 1, ExpenseColumn(3), 2), " 1");
+    EXPECT_EQ(SnapshotText(s, kAxisRow + 2, ExpenseColumn(3), 2), "24");
     EXPECT_NE(SnapshotText(s, 5, 3, 9).find("500"), std::string::npos);
     // Colour tells expense from income; a monochrome screen keeps its
     // attributes and tells them by their characters.
@@ -97,12 +98,16 @@ TEST_F(GraphsTest, PagesOfTwelveMonthsStayInTheRange) {
   ExpenseGraph();
   EXPECT_FALSE(KeysRanOut());
   ASSERT_EQ(Dumps().size(), 6u);
-  const char* const firstMonths[] = {" 7/23", " 7/22", " 1/22", " 1/22", " 1/23", " 1/24"};
-  for (size_t i = 0; i < 6; ++i)
-    EXPECT_EQ(SnapshotText(Dumps()[i], kAxisRow + 1, ExpenseColumn(0) - 1, 5), firstMonths[i]) << i;
+  // The first month of each page: its month, and its year below.
+  const char* const firstMonths[] = {" 723", " 722", " 122", " 122", " 123", " 124"};
+  for (size_t i = 0; i < 6; ++i) {
+    const std::string shown = SnapshotText(Dumps()[i], kAxisRow + 1, ExpenseColumn(0), 2) +
+                              SnapshotText(Dumps()[i], kAxisRow + 2, ExpenseColumn(0), 2);
+    EXPECT_EQ(shown, firstMonths[i]) << i;
+  }
   // The last page ends in today's month: six months, then nothing.
-  EXPECT_EQ(SnapshotText(Dumps()[5], kAxisRow + 1, ExpenseColumn(5) - 1, 5), " 6/24");
-  EXPECT_EQ(SnapshotText(Dumps()[5], kAxisRow + 1, ExpenseColumn(6) - 1, 5), "     ");
+  EXPECT_EQ(SnapshotText(Dumps()[5], kAxisRow + 1, ExpenseColumn(5), 2), " 6");
+  EXPECT_EQ(SnapshotText(Dumps()[5], kAxisRow + 1, ExpenseColumn(6), 2), "  ");
 }
 
 TEST_F(GraphsTest, CategoriesSideBySideLargestFirstWithTheirShare) {

@@ -113,11 +113,13 @@ void DrawMonthPage(int first, int last, uint8_t category) {
     if (colour) TextColor(10);
     VerticalBar(column + 2, BarHalves(figures[i].income, scale, kGraphRows), kShade, kHalfShade);
     SetTextAttr(oldAttr);
-    const YearMonth ym{CalendarYear(first + static_cast<int>(i)), CalendarMonth(first + static_cast<int>(i))};
-    std::string label = std::to_string(ym.month) + "/" + std::to_string(ym.year % 100 / 10) + std::to_string(ym.year % 10);
-    PutFieldText(column, kAxisRow + 1, PadLeft(label, 5));
+    // The month under its two bars, the year's last two digits under it.
+    const int m = first + static_cast<int>(i);
+    PutFieldText(column + 1, kAxisRow + 1, PadLeft(std::to_string(CalendarMonth(m)), 2));
+    const int year = CalendarYear(m) % 100;
+    PutFieldText(column + 1, kAxisRow + 2, std::to_string(year / 10) + std::to_string(year % 10));
   }
-  Centre(kAxisRow + 2, kBarsLegend);
+  Centre(3, kBarsLegend);
   ReportIOError(ioResult != 0 ? ioResult : sumsResult, 10, 10, 1);
 }
 

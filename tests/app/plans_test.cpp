@@ -1,6 +1,7 @@
 // The deferred transactions (main menu F4) and standing orders (F5)
 // screens: adding, changing, stopping and deleting through their boxes,
 // what they refuse, what enters the books at once, and their printouts.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/store/month_sums.h"
 #include "core/store/plan_files.h"
 #include "platform/cp862.h"
+#include "screen/io_error.h"
 #include "screen/window_stack.h"
 
 namespace {
@@ -154,6 +156,23 @@ TEST_F(PlansTest, AltPPrintsTheRowsAndTheMonthsTotals) {
   bool totals = false;
   for (const std::string& line : lines) totals = totals || line.find("-30.00  4/24") != std::string::npos;
   EXPECT_TRUE(totals);
+}
+
+TEST_F(PlansTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
+  for (const char* name : {"DEFER.DAT", "STANDING.DAT"}) {
+    SCOPED_TRACE(name);
+    // A folder where the file should be: it cannot be opened.
+    ASSERT_TRUE(std::filesystem::create_directory(PathOf(name)));
+    Keys("dump Esc");
+    if (std::string(name) == "DEFER.DAT") DeferredScreen(); else StandingOrdersScreen();
+    EXPECT_FALSE(KeysRanOut());
+    ASSERT_EQ(Dumps().size(), 1u);
+    EXPECT_TRUE(Shows(Dumps()[0], IOErrorMessage(5)));
+    EXPECT_EQ(StackDepth, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf(name)));
+    EXPECT_EQ(EnterDuePlans().code, 5);
+    std::filesystem::remove(PathOf(name));
+  }
 }
 
 // ---- standing orders ----

@@ -302,6 +302,27 @@ TEST_F(PlanTest, ADeferredTransactionGoesInAmongLaterOnes) {
   EXPECT_DOUBLE_EQ(ToDouble(IndexRecordInFile(1).expenseTotal), -300);
 }
 
+TEST_F(PlanTest, DamagedRecordsNeverEnter) {
+  Books({Tx(2024, 1, 5, 1, -10)});
+  UseDate(2024, 3, 15);
+  DeferredRecord noCategory = Deferred(2024, 2, 1, -5, "a");
+  noCategory.category = 0;
+  DeferredRecord month13 = Deferred(2024, 2, 1, -5, "b");
+  month13.month = 13;
+  DeferredRecord february30 = Deferred(2024, 2, 30, -5, "c");
+  StandingOrder everyZero = Order(1, 5, -7, 2024, 1);
+  everyZero.every = 0;
+  StandingOrder category200 = Order(2, 5, -7, 2024, 1);
+  category200.category = 200;
+  ASSERT_EQ(WriteDeferredQuiet({noCategory, month13, february30}), 0);
+  ASSERT_EQ(WriteStandingOrdersQuiet({everyZero, category200}), 0);
+  const std::string deferred = ReadFileBytes("DEFER.DAT");
+  const PlanEntering entering = EnterDuePlans();
+  EXPECT_TRUE(entering.entered.empty());
+  EXPECT_EQ(MovesInFile().size(), 1u);
+  EXPECT_EQ(ReadFileBytes("DEFER.DAT"), deferred);  // kept as they were
+}
+
 TEST_F(PlanTest, AFullMoveFileLeavesThemPending) {
   std::vector<MoveRecord> moves(static_cast<size_t>(kMaxTransactions) - 1, Tx(2024, 1, 5, 1, -1));
   Books(moves);

@@ -108,7 +108,7 @@ bool AnyDue(const std::vector<DeferredRecord>& records) {
 void Store(std::vector<DeferredRecord>& records) {
   if (!SaveDeferred(records)) return;
   if (AnyDue(records)) EnterDuePlansAndTell();
-  records = LoadDeferred();
+  LoadDeferred(records);
 }
 
 void PrintDeferred(const std::vector<DeferredRecord>& records, const std::vector<size_t>& order) {
@@ -180,7 +180,13 @@ std::vector<size_t> PendingInDateOrder(const std::vector<DeferredRecord>& record
 }
 
 void DeferredScreen() {
-  std::vector<DeferredRecord> records = LoadDeferred();
+  // A file that could not be read whole is not shown (and so never
+  // written over with what was read of it); the failure was reported.
+  std::vector<DeferredRecord> records;
+  if (!LoadDeferred(records)) {
+    LastKey = kKeyEsc;
+    return;
+  }
   bool open = false;
   for (;;) {
     const std::vector<size_t> order = PendingInDateOrder(records);

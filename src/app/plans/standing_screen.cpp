@@ -131,8 +131,8 @@ bool AskOrder(StandingOrder& o) {
 void Store(std::vector<StandingOrder>& orders, std::vector<DeferredRecord>& deferred) {
   if (!SaveStandingOrders(orders)) return;
   EnterDuePlansAndTell();
-  orders = LoadStandingOrders();
-  deferred = LoadDeferred();
+  LoadStandingOrders(orders);
+  LoadDeferred(deferred);
 }
 
 void PrintOrders(const std::vector<StandingOrder>& orders, const std::vector<DeferredRecord>& deferred) {
@@ -215,8 +215,14 @@ void StopOrder(StandingOrder& o, const std::vector<DeferredRecord>& deferred, Pl
 }
 
 void StandingOrdersScreen() {
-  std::vector<StandingOrder> orders = LoadStandingOrders();
-  std::vector<DeferredRecord> deferred = LoadDeferred();
+  // Files that could not be read whole are not shown (and so never written
+  // over with what was read of them); the failure was reported.
+  std::vector<StandingOrder> orders;
+  std::vector<DeferredRecord> deferred;
+  if (!LoadStandingOrders(orders) || !LoadDeferred(deferred)) {
+    LastKey = kKeyEsc;
+    return;
+  }
   bool open = false;
   for (;;) {
     const int count = static_cast<int>(orders.size());

@@ -25,9 +25,10 @@ MoveKey KeyOf(const DeferredRecord& r) { return EncodeMoveRecord(MoveOf(r)); }
 
 PlanDate Today() { return {TodayYear(), TodayMonth(), TodayDay()}; }
 
-// A date the books can hold: a real day in a month of the tables.
+// A record the books can take: plausible, dated a real day in a month of
+// the tables.
 bool BookableDate(const DeferredRecord& r) {
-  if (!IsCalendarDay(r.year, r.month, r.day)) return false;
+  if (!PlausibleDeferred(r) || !IsCalendarDay(r.year, r.month, r.day)) return false;
   return IsTableMonth(MonthNumberOf(r.year, r.month));
 }
 
@@ -121,7 +122,7 @@ void AddDueOccurrences(std::vector<DeferredRecord>& deferred, const std::vector<
   const PlanDate today = Today();
   const YearMonth base = BaseMonth();
   for (const StandingOrder& o : orders) {
-    if (o.firstMonth < 1 || o.firstMonth > 12) continue;
+    if (!PlausibleOrder(o)) continue;
     YearMonth ym{o.firstYear, o.firstMonth};
     if (MonthNumberOf(ym.year, ym.month, base) < 0) ym = base;
     for (int guard = 0; guard <= kLastMonthNumber + 1; ++guard) {

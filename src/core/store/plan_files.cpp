@@ -179,18 +179,33 @@ int WriteStandingOrdersQuiet(const std::vector<StandingOrder>& orders) {
   return WriteRecordBytes(kStandingFile, bytes);
 }
 
-std::vector<DeferredRecord> LoadDeferred() {
-  BeginStoreOperation();
-  std::vector<DeferredRecord> out = ReadDeferredQuiet();
-  EndStoreOperation();
-  return out;
+bool PlausibleDeferred(const DeferredRecord& r) {
+  return r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31 && r.category >= 1 &&
+         r.category <= kCategoryCount && r.descriptionLength <= kDescriptionLength;
 }
 
-std::vector<StandingOrder> LoadStandingOrders() {
+bool PlausibleOrder(const StandingOrder& o) {
+  return o.firstMonth >= 1 && o.firstMonth <= 12 && o.day >= 1 && o.day <= 31 && o.every >= 1 && o.every <= 12 &&
+         o.category >= 1 && o.category <= kCategoryCount && o.descriptionLength <= kDescriptionLength &&
+         (o.lastYear == 0 || (o.lastMonth >= 1 && o.lastMonth <= 12));
+}
+
+bool LoadDeferred(std::vector<DeferredRecord>& out) {
   BeginStoreOperation();
-  std::vector<StandingOrder> out = ReadStandingOrdersQuiet();
+  out = ReadDeferredQuiet();
+  const int code = IOResult();
+  SetIOResult(code);
   EndStoreOperation();
-  return out;
+  return code == 0;
+}
+
+bool LoadStandingOrders(std::vector<StandingOrder>& out) {
+  BeginStoreOperation();
+  out = ReadStandingOrdersQuiet();
+  const int code = IOResult();
+  SetIOResult(code);
+  EndStoreOperation();
+  return code == 0;
 }
 
 bool SaveDeferred(const std::vector<DeferredRecord>& records) {

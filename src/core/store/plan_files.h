@@ -124,9 +124,18 @@ std::vector<StandingOrder> ReadStandingOrdersQuiet();
 int WriteDeferredQuiet(const std::vector<DeferredRecord>& records);
 int WriteStandingOrdersQuiet(const std::vector<StandingOrder>& orders);
 
+// Records that can stand for a transaction: a month 1..12, a day 1..31, a
+// category 1..100, a description of at most 27 characters (an order also
+// a period of 1..12 months). Others (a damaged file) are kept in the file
+// but never enter the books.
+bool PlausibleDeferred(const DeferredRecord& r);
+bool PlausibleOrder(const StandingOrder& o);
+
 // The operations the screens call: read or write under the operation lock,
-// the I/O result reported once (ReportIOError(code, 10, 10, 1)).
-std::vector<DeferredRecord> LoadDeferred();
-std::vector<StandingOrder> LoadStandingOrders();
+// the I/O result reported once (ReportIOError(code, 10, 10, 1)). A load
+// returns false when the file could not be read whole: what it holds must
+// then not be written over.
+bool LoadDeferred(std::vector<DeferredRecord>& out);
+bool LoadStandingOrders(std::vector<StandingOrder>& out);
 bool SaveDeferred(const std::vector<DeferredRecord>& records);
 bool SaveStandingOrders(const std::vector<StandingOrder>& orders);

@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
 dir=${FUZZ_BUILD_DIR:-build/fuzz}
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(data_files_fuzz parse_real_fuzz help_viewer_fuzz key_script_fuzz whole_program_fuzz terminfo_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(data_files_fuzz parse_real_fuzz help_viewer_fuzz key_script_fuzz whole_program_fuzz terminfo_fuzz
+  statement_files_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz smoke: clang++ is missing (scripts/install-deps.sh installs it)" >&2

@@ -8,6 +8,8 @@ packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev
           poppler-utils python3
           clang libclang-rt-14-dev
           dpkg-dev lintian mandoc man-db desktop-file-utils  # the package and its test
+          libzip-dev libexpat1-dev libfreexl-dev libxml2-dev  # zorvik-import reads the banks' workbooks and pages
+          python3-openpyxl python3-xlwt  # the tests make small workbooks
           ledger hledger python3)  # zorvik-export's journal and CSV read back in the tests
 missing=()
 for p in "${packages[@]}"; do

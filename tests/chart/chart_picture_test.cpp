@@ -4,6 +4,7 @@
 // with their exit status, and the books are never written.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "chart/chart_run.h"
+#include "tools/chart/chart_draw.h"
 #include "platform/cp862.h"
 #include "support/books_builder.h"
 #include "support/headless_fixture.h"
@@ -160,6 +162,19 @@ TEST_F(ChartPicture, PdfTextHoldsTheHebrewNamesInReadingOrder) {
       all += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
               static_cast<char>(0x80 | (cp & 0x3F))};
   }
+  // Words read back whole, in reading order, with the spaces between them.
+  std::string raw;
+  const std::string bytes = headless_test::ReadWholeFile(Path("text.txt"));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const bool mark = i + 2 < bytes.size() && bytes.compare(i, 2, "\xE2\x80") == 0 &&
+                      static_cast<unsigned char>(bytes[i + 2]) >= 0x8E && static_cast<unsigned char>(bytes[i + 2]) <= 0xAE;
+    if (mark) i += 2;  // a direction mark
+    else raw += bytes[i];
+  }
+  EXPECT_NE(raw.find("הוצאות והכנסות לפי שייכות"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("דלק ורכב"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("מזון ("), std::string::npos) << raw;
+  EXPECT_NE(raw.find("מתאריך"), std::string::npos) << raw;
   EXPECT_NE(all.find("הוצאותוהכנסותלפישייכות"), std::string::npos) << all;  // the title
   EXPECT_NE(all.find("מזון"), std::string::npos) << all;                    // food
   EXPECT_NE(all.find("דלקורכב"), std::string::npos) << all;                 // fuel and car: two words in order
@@ -200,6 +215,105 @@ TEST_F(ChartPicture, EveryKindAndFormatLeavesTheBooksAsTheyWere) {
   }
 }
 
+TEST_F(ChartPicture, ALinkAtTheOutputStaysAndItsTargetIsWritten) {
+  std::filesystem::create_directory(Path("pictures"));
+  Put("pictures/months.svg", "old");
+  ASSERT_EQ(chmod(Path("pictures/months.svg").c_str(), 0640), 0);
+  std::filesystem::create_symlink("pictures/months.svg", Path("latest.svg"));
+  const ChartResult r = Chart("months -o latest.svg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("latest.svg")));
+  EXPECT_NE(headless_test::ReadWholeFile(Path("pictures/months.svg")).find("<svg"), std::string::npos);
+  struct stat st;
+  ASSERT_EQ(stat(Path("pictures/months.svg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Chart("months --data -o /dev/null").status, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Png ReadPng(const std::string& path) {
+  Png png;
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << path;
+  png.width = cairo_image_surface_get_width(image);
+  png.height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  for (int y = 0; y < png.height; ++y)
+    for (int x = 0; x < png.width; ++x)
+      png.pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
+  cairo_surface_destroy(image);
+  return png;
+}
+
+// A bar is never thinner than a hairline nor wider than a bar reads: one
+// month is a bar, not a wall; 240 months still show each month.
+TEST_F(ChartPicture, BarsStayBetweenTheirLeastAndGreatestWidth) {
+  for (const char* range : {"--from 2024-01 --to 2024-01", "--from 2024-01 --to 2024-04"}) {
+    SCOPED_TRACE(range);
+    ASSERT_EQ(Chart(std::string("months ") + range + " -o bars.png").status, 0);
+    int colours = 0;
+    const std::vector<Bar> bars = MeasureBars(Path("bars.png"), colours);
+    ASSERT_FALSE(bars.empty());
+    for (const Bar& bar : bars) {
+      const double width = (bar.right - bar.left + 1) / kChartPngScale;
+      EXPECT_LE(width, kChartBarMaxWidth + 1.5);
+      EXPECT_GE(width, 8.0);
+    }
+  }
+}
+
+// The legend reads from the right: each swatch stands right of its label,
+// expenses first (rightmost), then incomes.
+TEST_F(ChartPicture, LegendSwatchesStandRightOfTheirLabels) {
+  ASSERT_EQ(Chart("months -o legend.png").status, 0);
+  const Png png = ReadPng(Path("legend.png"));
+  const int y = static_cast<int>(66 * kChartPngScale);  // the legend's middle row (60 + 6.5 points)
+  auto rightmost = [&](uint32_t colour) {
+    for (int x = png.width - 1; x >= 0; --x)
+      if (png.At(x, y) == colour) return x;
+    return -1;
+  };
+  auto leftmost = [&](uint32_t colour) {
+    for (int x = 0; x < png.width; ++x)
+      if (png.At(x, y) == colour) return x;
+    return -1;
+  };
+  const int expenseRight = rightmost(kExpense), expenseLeft = leftmost(kExpense);
+  const int incomeRight = rightmost(kIncome);
+  ASSERT_GT(expenseLeft, 0);
+  ASSERT_GT(incomeRight, 0);
+  EXPECT_NEAR(expenseRight, (kChartPageWidth - 30) * kChartPngScale, 3) << "the first swatch at the right edge";
+  EXPECT_LT(incomeRight, expenseLeft);
+  // The expense label (dark text) lies between the two swatches, left of its own.
+  bool text = false;
+  for (int x = incomeRight + 1; x < expenseLeft; ++x)
+    for (int dy = -6; dy <= 6; ++dy) text = text || (png.At(x, y + dy) & 0xFFFFFF) < 0x404040;
+  EXPECT_TRUE(text);
+}
+
+// The chart by categories is as high as its rows need: a few categories
+// make a short picture; the rows of many keep their text readable.
+TEST_F(ChartPicture, TheChartByCategoriesIsAsHighAsItsRows) {
+  ASSERT_EQ(Chart("categories -o few.png").status, 0);
+  const Png few = ReadPng(Path("few.png"));
+  EXPECT_EQ(few.width, static_cast<int>(std::lround(kChartPageWidth * kChartPngScale)));
+  EXPECT_LT(few.height, kChartPageHeight * kChartPngScale * 0.6);
+  EXPECT_GE(few.height, kChartMinHeight * kChartPngScale - 1);
+  // The rows reach down to near the bottom edge: the picture is not empty below.
+  int lowest = 0;
+  for (int y = 0; y < few.height; ++y)
+    for (int x = 0; x < few.width; x += 2)
+      if (few.At(x, y) != 0xFFFFFF) lowest = y;
+  EXPECT_GT(lowest, few.height / 2);
+}
+
 // --linked with a month: earlier months revalued up to it, later ones
 // brought back to it (January 1 %, February 2 %, March -0.5 %).
 TEST_F(ChartPicture, LinkedToTheMoneyOfAChosenMonth) {
@@ -231,6 +345,8 @@ TEST_F(ChartPicture, BadRequestsEndWithTheirStatus) {
       {"category 101 -o x.png", 2, "1 to 100"},
       {"category 7 -o x.png", 2, "nothing to draw"},
       {"months --from 2024-05 -o x.png", 2, "nothing to draw"},
+      {"categories --from 2024-05 --to 2024-05 -o x.png", 2, "nothing to draw in 2024-05..2024-05"},
+      {"categories --from 2024-05 --data", 2, "nothing to draw"},
       {"months --bogus -o x.png", 2, "unknown option"},
       {"pie -o x.png", 2, "unknown chart"},
       {"months", 2, "-o"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "chart/chart_run.h"
+#include "core/store/journal.h"
+#include "tools/chart/chart_draw.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -229,26 +232,89 @@ TEST_F(ChartRun, BothHoldsTheNominalAndTheLinkedFigures) {
 namespace {
 
 // Months the program has not stored yet (it stores them at its next start)
-// are named in a warning; the chart writes nothing, and after the program
-// has run they count.
-TEST_F(ChartRun, MonthsNotStoredYetAreNamedUntilTheProgramStoresThem) {
+// are counted from MOVE.DAT as it will count them: every chart gives the
+// figures it gives once the program has stored them, and nothing is
+// written.
+TEST_F(ChartRun, MonthsNotStoredYetCountAsTheProgramWillStoreThem) {
   BooksSpec plan;
   plan.transactions = 200;
   plan.storedMonths = 20;  // May 2022 to December 2023; January and February 2024 not yet
   PutBooks(plan);
   const std::string index = headless_test::ReadWholeFile(Path("INDEX.DAT"));
-
-  ChartResult r = Chart("months --data");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("2024-01, 2024-02 are not stored yet"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+  const char* kinds[] = {"months", "years", "categories", "category 1", "category 2", "months --linked",
+                         "categories --from 2024-01 --to 2024-02 --both"};
+  std::map<std::string, ChartResult> before;
+  for (const char* kind : kinds) before[kind] = Chart(std::string(kind) + " --data");
+  EXPECT_NE(before["months"].out.find("\n2024-02,"), std::string::npos);
+  EXPECT_EQ(before["months"].out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << before["months"].out;
   EXPECT_EQ(headless_test::ReadWholeFile(Path("INDEX.DAT")), index);
 
   Zorvik("");  // start-up stores them
+  ASSERT_NE(headless_test::ReadWholeFile(Path("INDEX.DAT")), index);
+  for (const char* kind : kinds) {
+    const ChartResult after = Chart(std::string(kind) + " --data");
+    EXPECT_EQ(after.status, 0) << kind << ": " << after.err;
+    EXPECT_EQ(before[kind].status, 0) << kind << ": " << before[kind].err;
+    EXPECT_EQ(before[kind].err, "") << kind;
+    EXPECT_EQ(before[kind].out, after.out) << kind;
+  }
+}
+
+// A change cut short waits in the journal: the chart refuses the half-done
+// books and names the fix; a torn journal (a change never begun) is no
+// obstacle.
+TEST_F(ChartRun, AChangeWaitingToBeCompletedIsNotRead) {
+  BooksSpec plan;
+  plan.transactions = 100;
+  PutBooks(plan);
+  const std::string journal = EncodeJournal({WriteEntry("REMAINDER.DAT", 0, "12345678", 8, true)});
+  ASSERT_TRUE(headless_test::WriteWholeFile(Path("ZORVIK.JNL"), journal));
+  ChartResult r = Chart("months --data");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("start ZORVIK there once to complete it"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  ASSERT_TRUE(headless_test::WriteWholeFile(Path("ZORVIK.JNL"), journal.substr(0, journal.size() - 3)));
   r = Chart("months --data");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.find("\n2024-02,0.00,0.00,0.00,"), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// No text of any chart is drawn smaller than the least size, however many
+// rows it holds (the font sizes read from the PDF's text matrices).
+TEST_F(ChartRun, NoTextIsSmallerThanTheLeastSize) {
+  BooksSpec plan;
+  plan.transactions = 3000;
+  plan.namedCategories = 100;
+  PutBooks(plan);
+  for (const char* kind : {"categories", "months", "years", "index"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Chart(std::string(kind) + " -o sizes.pdf").status, 0);
+    const ChartResult sizes = Shell(
+        "python3 -c \"import re, zlib; d = open('sizes.pdf', 'rb').read(); "
+        "s = [float(m.group(1)) for b in re.findall(rb'stream\\r?\\n(.*?)endstream', d, re.S) "
+        "for t in [zlib.decompress(b)] for m in re.finditer(rb'([0-9.]+) 0 0 -?[0-9.]+ [-0-9.]+ [-0-9.]+ Tm', t)]; "
+        "print(len(s), min(s))\"");
+    ASSERT_EQ(sizes.status, 0) << sizes.err;
+    int count = 0;
+    double least = 0;
+    ASSERT_EQ(std::sscanf(sizes.out.c_str(), "%d %lf", &count, &least), 2) << sizes.out;
+    EXPECT_GT(count, 10);
+    EXPECT_GE(least, kChartMinTextSize - 0.01);
+  }
+}
+
+// Books with nothing in the range: every kind says so with status 2.
+TEST_F(ChartRun, FreshBooksHaveNothingToDraw) {
+  BooksSpec plan;
+  plan.transactions = 0;
+  PutBooks(plan);
+  for (const char* kind : {"months", "years", "categories", "category 1"})
+    for (const char* output : {"--data", "-o chart.png"}) {
+      const ChartResult r = Chart(std::string(kind) + " " + output);
+      EXPECT_EQ(r.status, 2) << kind << " " << output << ": " << r.err;
+      EXPECT_NE(r.err.find("nothing to draw in "), std::string::npos) << kind << ": " << r.err;
+      EXPECT_EQ(r.out, "") << kind;
+    }
+  EXPECT_FALSE(std::filesystem::exists(Path("chart.png")));
 }
 
 }  // namespace

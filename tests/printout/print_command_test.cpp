@@ -91,7 +91,7 @@ TEST_F(PrintCommand, WritesThePdfNextToThePrinterFile) {
   std::string pdf = ReadAll(Path("LPT1.pdf"));
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_EQ(CountPages(pdf), 2);
-  EXPECT_FALSE(fs::exists(Path("LPT1.pdf.part")));
+  EXPECT_FALSE(fs::exists(Path("LPT1.pdf.tmp")));
 }
 
 TEST_F(PrintCommand, OutputOptionAndDefaultNames) {
@@ -102,6 +102,22 @@ TEST_F(PrintCommand, OutputOptionAndDefaultNames) {
   EXPECT_TRUE(fs::exists(Path("b.pdf")));
   ASSERT_EQ(Run({Path("report")}), 0) << err;  // no extension: one is added
   EXPECT_TRUE(fs::exists(Path("report.pdf")));
+}
+
+TEST_F(PrintCommand, ALinkAtTheOutputStaysAndItsTargetIsWritten) {
+  WriteAll(Path("LPT1.PRN"), printout_test::SamplePrintout());
+  fs::create_directory(Path("papers"));
+  WriteAll(Path("papers/month.pdf"), "old");
+  fs::permissions(Path("papers/month.pdf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                  fs::perm_options::replace);
+  fs::create_symlink("papers/month.pdf", Path("month.pdf"));
+  ASSERT_EQ(Run({"-o", Path("month.pdf"), Path("LPT1.PRN")}), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(Path("month.pdf")));
+  EXPECT_EQ(CountPages(ReadAll(Path("papers/month.pdf"))), 1);
+  EXPECT_EQ(fs::status(Path("papers/month.pdf")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(Run({"-o", "/dev/null", Path("LPT1.PRN")}), 0) << err;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(PrintCommand, TextGoesToStandardOutput) {

@@ -3,6 +3,8 @@
 // (the program driven headless, index linking switched off); the CSV reads
 // back in Python's csv module with the figures of MOVE.DAT.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -250,6 +252,42 @@ TEST_F(ExportRun, ReadsWhileAnotherProgramHoldsTheBooks) {
   EXPECT_EQ(Read("meanwhile.csv"), Read("alone.csv"));
 }
 
+TEST_F(ExportRun, OnlyARegularFileIsReplacedAtTheOutputPath) {
+  const ToolRun alone = Export("");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  ASSERT_FALSE(alone.out.empty());
+
+  // A link to a file of the user's (mode 0640): the link stays, its target
+  // is replaced and keeps its mode.
+  Put("kept.csv", "old");
+  ASSERT_EQ(chmod(Path("kept.csv").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("kept.csv", Path("latest.csv").c_str()), 0);
+  ToolRun run = Export("-o latest.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct stat st;
+  ASSERT_EQ(lstat(Path("latest.csv").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat(Path("kept.csv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read("kept.csv"), alone.out);
+
+  // Standard output by name, into a pipe and appended to a file.
+  const std::string exportToStdout = std::string("'") + ZORVIK_EXPORT_BIN + "' --date " + date_ + " -o /dev/stdout";
+  run = Shell("sh -c \"" + exportToStdout + " | cat > piped.csv\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read("piped.csv"), alone.out);
+  Put("log.csv", "before\n");
+  run = Shell("sh -c \"" + exportToStdout + " >> log.csv\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read("log.csv"), "before\n" + alone.out);
+
+  // A device stays a device.
+  run = Export("-o /dev/null");
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(lstat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
 TEST_F(ExportRun, MonthsChosenAndRefusals) {
   const ToolRun some = Export("--from 2024-01 --to 2024-03");
   ASSERT_EQ(some.status, 0) << some.err;
@@ -270,7 +308,7 @@ TEST_F(ExportRun, MonthsChosenAndRefusals) {
       {"--linked-to 2030-01", 2, "--linked-to 2030-01 lies outside the books' months"},
       {"--bogus", 2, "unknown argument --bogus"},
       {"-C no-such-dir", 1, "the books directory no-such-dir does not exist"},
-      {"-o no-such-dir/out.csv", 1, "cannot create no-such-dir/out.csv.tmp"},
+      {"-o no-such-dir/out.csv", 1, "cannot write no-such-dir/out.csv: No such file or directory"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Export(c.args);

@@ -138,6 +138,8 @@ TEST(ImportRulesFile, FirstMatchWinsAndTheDefault) {
                                "  category 23\n"
                                "if דלק\n"
                                "  category 24\n"
+                               "if /^העברה/\n"
+                               "  skip\n"
                                "category 60\n",
                                rules, error))
       << error;
@@ -147,6 +149,7 @@ TEST(ImportRulesFile, FirstMatchWinsAndTheDefault) {
   } cases[] = {
       {"שופרסל דיל", 17}, {"RAMI LEVY ת\"א", 17}, {"פז 1234", 23}, {"דלק 77", 23},
       {"תחנת דלק", 24},   {"פז", 60},             {"", 60},
+      {"העברה לכרטיס", kSkipLine}, {"זיכוי העברה", 60},
   };
   for (const auto& c : cases) EXPECT_EQ(CategoryOf(rules, c.description), c.category) << c.description;
 
@@ -155,11 +158,12 @@ TEST(ImportRulesFile, FirstMatchWinsAndTheDefault) {
     const char* error;
   } bad[] = {
       {"if\n", "rules line 1: \"if\" needs a text or a /regular expression/"},
-      {"if a\n", "rules line 1: the \"if\" has no indented \"category N\" after it"},
+      {"if a\n", "rules line 1: the \"if\" has no indented \"category N\" or \"skip\" after it"},
       {"if a\n  category 0\n", "rules line 2: a category is a number from 1 to 100"},
       {"  category 5\n", "rules line 1: an indented \"category\" belongs under an \"if\""},
+      {"skip\n", "rules line 1: \"skip\" belongs under an \"if\""},
       {"if /(/\n  category 5\n", "rules line 1: the regular expression /(/ cannot be read"},
-      {"when a\n", "rules line 1: expected \"if PATTERN\", an indented \"category N\" or \"category N\""},
+      {"when a\n", "rules line 1: expected \"if PATTERN\", an indented \"category N\" or \"skip\", or \"category N\""},
   };
   for (const auto& c : bad) {
     EXPECT_FALSE(ParseImportRules(c.text, rules, error)) << c.text;

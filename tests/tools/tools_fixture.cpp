@@ -93,7 +93,10 @@ ToolRun ToolsTest::Export(const std::string& args) const {
 }
 
 ToolRun ToolsTest::Import(const std::string& args) const {
-  return Shell(std::string(Quoted(ZORVIK_IMPORT_BIN)) + " --date " + date_ + " " + args);
+  // The profiles as shipped; the user's configuration folder in the books
+  // directory.
+  return Shell("ZORVIK_PROFILES=" + Quoted(ZORVIK_SOURCE_PROFILES) + " XDG_CONFIG_HOME=" + Quoted(dir_ + "/config") +
+               " " + Quoted(ZORVIK_IMPORT_BIN) + " --date " + date_ + " " + args);
 }
 
 std::string ToolsTest::Program(const std::string& keys, int* status) const {

@@ -326,6 +326,17 @@ int ClearJournal(std::string_view drivePrefix) {
 
 bool JournalPending(std::string_view drivePrefix) { return ProbeCode(JournalName(drivePrefix)) == 0; }
 
+bool JournalWaiting(std::string_view drivePrefix) {
+  const int pending = IOResult();
+  std::string bytes;
+  int code = 0;
+  std::vector<JournalEntry> entries;
+  const bool waiting =
+      ReadJournal(drivePrefix, bytes, code) ? DecodeJournal(bytes, entries) : code != kNoSuchFile;
+  SetIOResult(pending);
+  return waiting;
+}
+
 JournalRecovery RecoverJournal(std::string_view drivePrefix) {
   const int pending = IOResult();
   JournalRecovery r = RecoverPending(drivePrefix);

@@ -86,6 +86,11 @@ int ClearJournal(std::string_view drivePrefix);
 
 // Whether a journal is there (a change on that drive was cut short).
 bool JournalPending(std::string_view drivePrefix);
+// Whether a change cut short waits there for the next start to complete
+// it: a whole journal, or one that cannot be read (it cannot be judged);
+// a torn journal, never acted on, does not count. Reads only; the pending
+// I/O result is kept.
+bool JournalWaiting(std::string_view drivePrefix);
 
 // The journal's bytes for the entries, and the entries of a journal's
 // bytes (false when the bytes are torn or not a journal).

@@ -13,6 +13,7 @@
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
@@ -26,6 +27,7 @@
 #include "tools/chart/chart_csv.h"
 #include "tools/chart/chart_draw.h"
 #include "tools/chart/chart_series.h"
+#include "tools/common/tool_books.h"
 
 namespace {
 
@@ -216,6 +218,10 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
                  dir.c_str());
     return false;
   }
+  if (JournalWaiting("")) {
+    std::fprintf(err, "zorvik-chart: %s\n", PendingChangeText(dir).c_str());
+    return false;
+  }
   IOResult();
   ClearCategoryNames();
   LoadCategoryNamesQuiet();
@@ -232,26 +238,6 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
     return false;
   }
   return true;
-}
-
-// Past months whose sums ZORVIK has not stored yet (it stores them when it
-// next starts): their totals in INDEX.DAT are still zero although MOVE.DAT
-// holds transactions of theirs. Counted in memory in rising order, as the
-// program's start-up counts them, and never written.
-std::string UnstoredMonths() {
-  std::string months;
-  const int cur = std::min(TodayMonthNumber(), kLastMonthNumber + 1);
-  for (int m = 0; m < cur; ++m) {
-    if (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))) continue;
-    const YearMonth ym = MonthOfNumber(m, BaseMonth());
-    Real48 expense, income;
-    if (CountMonthSumsQuiet(ym.year, ym.month, expense, income) != 0) break;
-    if (IsZero(expense) && IsZero(income)) continue;
-    char label[16];
-    std::snprintf(label, sizeof label, "%s%04d-%02d", months.empty() ? "" : ", ", ym.year, ym.month);
-    months += label;
-  }
-  return months;
 }
 
 // Loads the books, checks the range and counts the chart. Returns -1 to go
@@ -277,11 +263,6 @@ int ReadTheBooks(ChartOptions& o, ChartData& data, std::FILE* err) {
     return 2;
   }
 
-  if (const std::string unstored = UnstoredMonths(); !unstored.empty())
-    std::fprintf(err,
-                 "zorvik-chart: warning: the sums of %s are not stored yet and count as nothing; "
-                 "start ZORVIK once to store them\n",
-                 unstored.c_str());
   data = CountChart(o.request);
   return -1;
 }
@@ -326,12 +307,13 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
     return 1;
   }
   if (!HasFigures(data)) {
+    char range[32];
+    std::snprintf(range, sizeof range, "%04d-%02d..%04d-%02d", data.first.year, data.first.month, data.last.year,
+                  data.last.month);
     if (o.request.kind == ChartKind::Category)
-      std::fprintf(err, "zorvik-chart: category %d has nothing to draw in %s..%s\n", o.request.category,
-                   data.points.front().label.c_str(), data.points.back().label.c_str());
+      std::fprintf(err, "zorvik-chart: category %d has nothing to draw in %s\n", o.request.category, range);
     else
-      std::fprintf(err, "zorvik-chart: nothing to draw in %s..%s\n", data.points.front().label.c_str(),
-                   data.points.back().label.c_str());
+      std::fprintf(err, "zorvik-chart: nothing to draw in %s\n", range);
     return 2;
   }
 

@@ -42,6 +42,62 @@ uint32_t Tint(uint32_t rgb) {
   return (mix((rgb >> 16) & 0xFF) << 16) | (mix((rgb >> 8) & 0xFF) << 8) | mix(rgb & 0xFF);
 }
 
+// Draws a laid-out line with its top left at (x, y), one run of glyphs (a
+// stretch of one direction and font) at a time, from left to right, each
+// glyph given the letters it stands for: a right-to-left run goes with its
+// text in the order drawn, so that a PDF's text reads back as the words
+// drawn (copied, searched), with no break inside a word.
+void ShowLayout(cairo_t* cr, PangoLayout* layout, double x, double y) {
+  const char* text = pango_layout_get_text(layout);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  std::string drawn;
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+    if (run == nullptr) continue;
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+    const double baseline = y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+    double at = x + static_cast<double>(logical.x) / PANGO_SCALE;
+    const PangoGlyphString* g = run->glyphs;
+    const int length = run->item->length;
+    const char* runText = text + run->item->offset;
+    // Where the cluster that starts at byte `start` ends.
+    auto clusterEnd = [&](int start) {
+      int end = length;
+      for (int k = 0; k < g->num_glyphs; ++k)
+        if (g->log_clusters[k] > start && g->log_clusters[k] < end) end = g->log_clusters[k];
+      return end;
+    };
+    glyphs.clear();
+    clusters.clear();
+    drawn.clear();
+    for (int i = 0; i < g->num_glyphs;) {
+      const int start = g->log_clusters[i];
+      int count = 0;
+      for (; i < g->num_glyphs && g->log_clusters[i] == start; ++i) {
+        const PangoGlyphInfo& info = g->glyphs[i];
+        if (info.glyph != PANGO_GLYPH_EMPTY && (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0) {
+          glyphs.push_back(cairo_glyph_t{info.glyph, at + static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
+                                         baseline + static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+          ++count;
+        }
+        at += static_cast<double>(info.geometry.width) / PANGO_SCALE;
+      }
+      const int end = clusterEnd(start);
+      drawn.append(runText + start, static_cast<size_t>(end - start));
+      clusters.push_back(cairo_text_cluster_t{end - start, count});
+    }
+    if (glyphs.empty()) continue;
+    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
+    cairo_show_text_glyphs(cr, drawn.data(), static_cast<int>(drawn.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+  } while (pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
+}
+
 // Draws one line of text with its reference point at (x, y) = the top of
 // the line at the left, centre or right of the text. Hebrew text is laid out
 // right to left (pango takes the direction from the first strong letter).
@@ -65,8 +121,7 @@ double Text(Canvas& c, const std::string& utf8, double x, double y, double size,
   if (align == Align::Centre) left = x - width / 2;
   if (align == Align::Right) left = x - width;
   SetColour(c.cr, colour);
-  cairo_move_to(c.cr, left, y);
-  pango_cairo_show_layout(c.cr, layout);
+  ShowLayout(c.cr, layout, left, y);
   g_object_unref(layout);
   return width;
 }
@@ -84,6 +139,10 @@ void Line(cairo_t* cr, double x0, double y0, double x1, double y1, uint32_t colo
   cairo_line_to(cr, x1, y1);
   cairo_stroke(cr);
 }
+
+// A bar's width in its slot: a share of it, between the thinnest line a
+// printer draws and a width that still reads as a bar, not a wall.
+double BarWidth(double slot, double share) { return std::clamp(slot * share, kChartBarMinWidth, kChartBarMaxWidth); }
 
 // A round step for an axis from 0 to `span` with about `ticks` steps.
 double NiceStep(double span, int ticks) {
@@ -127,11 +186,12 @@ void YAxis(Canvas& c, const Scale& s, double step, double left, double right, in
   }
 }
 
-// A legend entry: a swatch and its label, laid out from the right.
+// A legend entry laid out from the right, as it reads: the swatch, then its
+// label to its left. Returns where the next entry ends.
 double LegendEntry(Canvas& c, double right, double y, uint32_t colour, const std::string& label, bool line = false,
                    bool dashed = false) {
-  const double w = Text(c, label, right, y, 10, Align::Right);
-  const double sx = right - w - 16;
+  const double sx = right - 12;
+  const double w = Text(c, label, sx - 4, y, 10, Align::Right);
   if (line) {
     if (dashed) {
       const double dash[] = {3, 2};
@@ -142,7 +202,7 @@ double LegendEntry(Canvas& c, double right, double y, uint32_t colour, const std
   } else {
     Rect(c.cr, sx, y + 2, sx + 12, y + 11, colour);
   }
-  return sx - 14;
+  return sx - 4 - w - 16;
 }
 
 void Heading(Canvas& c, const ChartData& data) {
@@ -206,7 +266,7 @@ void DrawTimeBars(Canvas& c, const ChartData& data, double top, double bottom) {
   const Scale s = MakeScale(low, high, top, bottom - 16, step);
   YAxis(c, s, step, axis.left, axis.right, 0);
   const double slot = axis.Slot();
-  const double barWidth = std::max(0.6, slot * 0.72);
+  const double barWidth = BarWidth(slot, 0.72);
   const double zero = s.Y(0);
   auto bars = [&](int v, uint32_t expense, uint32_t income) {
     for (int i = 0; i < axis.count; ++i) {
@@ -277,7 +337,7 @@ void IndexChangePanel(Canvas& c, const ChartData& data, const TimeAxis& axis, do
   s.high = std::max(std::ceil(high / step) * step, s.low + step);
   YAxis(c, s, step, axis.left, axis.right, step < 1 ? 1 : 0, "%");
   Text(c, label, axis.right, top - 2, 9, Align::Right, true);
-  const double barWidth = std::max(0.6, axis.Slot() * barShare);
+  const double barWidth = BarWidth(axis.Slot(), barShare);
   for (int i = 0; i < axis.count; ++i) {
     const ChartPoint& p = data.points[i];
     if (p.indexChange == 0.0) continue;
@@ -315,6 +375,12 @@ void DrawIndex(Canvas& c, const ChartData& data) {
     else cairo_line_to(c.cr, axis.Centre(i), y);
   }
   cairo_stroke(c.cr);
+  // Few months: each level a dot (one month is a dot alone).
+  if (axis.count <= 40)
+    for (int i = 0; i < axis.count; ++i) {
+      cairo_arc(c.cr, axis.Centre(i), s.Y(data.points[i].indexLevel), 2.4, 0, 2 * M_PI);
+      cairo_fill(c.cr);
+    }
 
   IndexChangePanel(c, data, axis, split, kH - kMargin - 16, IndexChangeLabel(), 0.72);
   TimeLabels(c, data, axis, kH - kMargin - 12);
@@ -345,7 +411,7 @@ void DrawCategoryPanel(Canvas& c, const ChartData& data, bool expenses, double l
        true, colour);
   if (rows.empty()) return;
   top += 20;
-  const double font = std::clamp(rowHeight * 0.72, 4.0, 9.5);
+  const double font = std::clamp(rowHeight * 0.72, kChartMinTextSize, 9.5);
   const double nameWidth = 96;
   const double labelWidth = font * (both ? 14 : 8.5);
   const double barRight = right - nameWidth;
@@ -371,18 +437,39 @@ void DrawCategoryPanel(Canvas& c, const ChartData& data, bool expenses, double l
   }
 }
 
-void DrawCategories(Canvas& c, const ChartData& data) {
+// The rows of the chart by categories: the larger panel's count, and the
+// height of a row, both panels alike so that their rows line up.
+struct CategoryRows {
+  int count = 0;
   bool incomes = false;
+  double height = kChartCategoryRowHeight;
+};
+
+constexpr double kCategoryTop = 80;       // the panels' headings
+constexpr double kCategoryRowsTop = 100;  // the first row
+constexpr double kCategoryMinRowHeight = kChartMinTextSize * 1.25;
+
+CategoryRows CountCategoryRows(const ChartData& data) {
+  CategoryRows rows;
   int expenseRows = 0, incomeRows = 0;
   for (const ChartPoint& p : data.points) {
-    incomes = incomes || p.income[0] != 0.0 || p.income[1] != 0.0;
+    rows.incomes = rows.incomes || p.income[0] != 0.0 || p.income[1] != 0.0;
     expenseRows += p.expense[0] != 0.0 || p.expense[1] != 0.0;
     incomeRows += p.income[0] != 0.0 || p.income[1] != 0.0;
   }
-  const double top = 80;
-  const double bottom = kH - kMargin;
-  // Both panels share one row height, so their rows line up.
-  const double rowHeight = std::min(18.0, (bottom - top - 20) / std::max({expenseRows, incomeRows, 1}));
+  rows.count = std::max({expenseRows, incomeRows, 1});
+  // Rows as high as they may be on an A4 page, and never lower than their
+  // text (the page then grows).
+  rows.height = std::clamp((kH - kMargin - kCategoryRowsTop) / rows.count, kCategoryMinRowHeight,
+                           kChartCategoryRowHeight);
+  return rows;
+}
+
+void DrawCategories(Canvas& c, const ChartData& data) {
+  const CategoryRows layout = CountCategoryRows(data);
+  const bool incomes = layout.incomes;
+  const double top = kCategoryTop;
+  const double rowHeight = layout.height;
   if (!incomes) {
     DrawCategoryPanel(c, data, true, kMargin, kW - kMargin, top, rowHeight);
   } else {
@@ -399,6 +486,16 @@ void DrawCategories(Canvas& c, const ChartData& data) {
     LegendEntry(c, x, 60, Tint(kIncomeColour), IncomesLabel() + ", " + LinkedLabel());
   }
 }
+
+}  // namespace
+
+double ChartPageHeight(const ChartData& data) {
+  if (data.request.kind != ChartKind::Categories) return kH;
+  const CategoryRows rows = CountCategoryRows(data);
+  return std::max(kChartMinHeight, kCategoryRowsTop + rows.count * rows.height + kMargin);
+}
+
+namespace {
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -443,19 +540,20 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 ChartPicture DrawChart(const ChartData& data, ChartFormat format) {
   ChartPicture picture;
   cairo_surface_t* surface = nullptr;
+  const double height = ChartPageHeight(data);
   switch (format) {
     case ChartFormat::Pdf:
-      surface = cairo_pdf_surface_create_for_stream(AppendToString, &picture.bytes, kW, kH);
+      surface = cairo_pdf_surface_create_for_stream(AppendToString, &picture.bytes, kW, height);
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, ChartTitle(data).c_str());
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zorvik-chart");
       break;
     case ChartFormat::Svg:
-      surface = cairo_svg_surface_create_for_stream(AppendToString, &picture.bytes, kW, kH);
+      surface = cairo_svg_surface_create_for_stream(AppendToString, &picture.bytes, kW, height);
       cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
       break;
     case ChartFormat::Png:
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(kW * kChartPngScale)),
-                                           static_cast<int>(std::lround(kH * kChartPngScale)));
+                                           static_cast<int>(std::lround(height * kChartPngScale)));
       break;
   }
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -467,6 +565,14 @@ ChartPicture DrawChart(const ChartData& data, ChartFormat format) {
   c.cr = cairo_create(surface);
   if (format == ChartFormat::Png) cairo_scale(c.cr, kChartPngScale, kChartPngScale);
   c.context = pango_cairo_create_context(c.cr);
+  // Glyphs at their true advances, not rounded to whole points: a PDF's
+  // text is then read back (copied, searched) as the words drawn, with no
+  // gap inside a word.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(c.context, options);
+  cairo_font_options_destroy(options);
   DrawPage(c, data);
   g_object_unref(c.context);
   const cairo_status_t drawn = cairo_status(c.cr);

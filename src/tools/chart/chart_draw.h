@@ -16,6 +16,16 @@ enum class ChartFormat : uint8_t { Pdf, Png, Svg };
 inline constexpr double kChartPageWidth = 841.89;   // A4 landscape, points
 inline constexpr double kChartPageHeight = 595.28;
 inline constexpr double kChartPngScale = 1.5;       // pixels a point
+// A bar of a time chart is at least this wide and at most (points), however
+// few or many months or years the chart holds.
+inline constexpr double kChartBarMinWidth = 0.6;
+inline constexpr double kChartBarMaxWidth = 40.0;
+// The chart by categories is as high as its rows need (a row at most this
+// high, points), between these heights; a time chart fills the page.
+inline constexpr double kChartCategoryRowHeight = 18.0;
+inline constexpr double kChartMinHeight = 260.0;
+// No text of a chart is smaller than this (points).
+inline constexpr double kChartMinTextSize = 6.0;
 
 // The colours (Okabe and Ito's palette for colour-blind eyes; dark enough
 // to tell apart in grey on paper), as 0xRRGGBB.
@@ -31,5 +41,9 @@ struct ChartPicture {
   std::string error;    // why it failed
   std::string warning;  // it worked, but something will look wrong (a missing font)
 };
+
+// The height of the chart's page (points): the A4 height, or for the chart
+// by categories what its rows need.
+double ChartPageHeight(const ChartData& data);
 
 ChartPicture DrawChart(const ChartData& data, ChartFormat format);

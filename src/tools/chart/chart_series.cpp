@@ -11,6 +11,7 @@
 #include "core/amounts/real48.h"
 #include "core/amounts/today.h"
 #include "core/store/index_linking.h"
+#include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
 #include "tools/chart/chart_text.h"
@@ -47,6 +48,29 @@ void UseVariant(int variant, YearMonth target) {
   else ClearLinkTarget();
 }
 
+// Counts the past months whose sums are not stored yet (both totals zero),
+// in rising order as start-up counts them, and keeps what it finds.
+void CountUnstoredMonths(ChartData& data) {
+  const int cur = std::min(TodayMonthNumber(), kLastMonthNumber + 1);
+  for (int m = 0; m < cur; ++m) {
+    if (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))) continue;
+    const YearMonth ym = SummaryCalendarMonth(m);
+    Real48 expense, income;
+    const int code = CountMonthSumsQuiet(ym.year, ym.month, expense, income);
+    Collect(data, code);
+    if (code != 0) return;
+    if (IsZero(expense) && IsZero(income)) continue;
+    SetMonthTotals(m, expense, income);
+    data.countedMonths.emplace_back(m, CategorySumsNow());
+  }
+}
+
+const ObjectSumRecord* CountedSums(const ChartData& data, int m) {
+  for (const auto& [month, sums] : data.countedMonths)
+    if (month == m) return &sums;
+  return nullptr;
+}
+
 void CountMonths(ChartData& data) {
   const ChartRequest& r = data.request;
   const uint8_t category = static_cast<uint8_t>(r.kind == ChartKind::Category ? r.category : 0);
@@ -63,8 +87,10 @@ void CountMonths(ChartData& data) {
     CategorySumsReader sums;
     if (category != 0) OpenCategorySums(sums);
     for (ChartPoint& p : data.points) {
-      MonthFigures f = MonthTableFigures(p.key, category, sums);
-      if (p.partial) {
+      // A month counted here has no stored sums by category to read.
+      const bool countedHere = p.partial || CountedSums(data, p.key) != nullptr;
+      MonthFigures f = MonthTableFigures(p.key, countedHere ? 0 : category, sums);
+      if (countedHere) {
         int code = 0;
         const MonthFigures counted = CountedMonthFigures(p.key, category, code);
         Collect(data, code);
@@ -110,11 +136,35 @@ void CountYears(ChartData& data) {
 void CountCategories(ChartData& data) {
   const ChartRequest& r = data.request;
   CategoryTotals totals[2];
+  auto add = [](Real48& total, Real48 amount) {
+    if (!IsZero(amount)) total = ToReal48(ToDouble(total) + ToDouble(amount));
+  };
   for (int v = 0; v < 2; ++v) {
     UseVariant(v, data.target);
-    totals[v] = CountCategoryTotalsQuiet(r.from, r.to);
-    Collect(data, totals[v].countResult);
-    Collect(data, totals[v].sumsResult);
+    // The stored months in runs, the months counted here one by one.
+    for (int first = r.from; first <= r.to;) {
+      if (const ObjectSumRecord* counted = CountedSums(data, first)) {
+        const YearMonth ym = SummaryCalendarMonth(first);
+        const double factor = LinkFactorValue(ym.year, ym.month);
+        for (int c = 1; c <= kCategoryCount; ++c) {
+          const CategorySum s = SumOfCategory(*counted, c);
+          if (!IsZero(s.expense)) add(totals[v].expense[c], ToReal48(RealMul(ToDouble(s.expense), factor)));
+          if (!IsZero(s.income)) add(totals[v].income[c], ToReal48(RealMul(ToDouble(s.income), factor)));
+        }
+        ++first;
+        continue;
+      }
+      int last = first;
+      while (last < r.to && CountedSums(data, last + 1) == nullptr) ++last;
+      const CategoryTotals run = CountCategoryTotalsQuiet(first, last);
+      Collect(data, run.countResult);
+      Collect(data, run.sumsResult);
+      for (int c = 1; c <= kCategoryCount; ++c) {
+        add(totals[v].expense[c], run.expense[c]);
+        add(totals[v].income[c], run.income[c]);
+      }
+      first = last + 1;
+    }
   }
   for (int c = 1; c <= kCategoryCount; ++c) {
     ChartPoint p;
@@ -175,6 +225,7 @@ ChartData CountChart(const ChartRequest& request) {
   data.last = SummaryCalendarMonth(data.request.to);
 
   const uint8_t wasLinked = IndexLinked();
+  if (data.request.kind != ChartKind::Index) CountUnstoredMonths(data);
   switch (data.request.kind) {
     case ChartKind::Months:
     case ChartKind::Category: CountMonths(data); break;

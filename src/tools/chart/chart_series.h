@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/amounts/calendar.h"
+#include "core/store/records.h"
 
 enum class ChartKind : uint8_t { Months, Years, Categories, Category, Index };
 
@@ -50,6 +52,11 @@ struct ChartData {
   int todayDay = 0;
   YearMonth target;         // the month linked amounts are worth
   std::vector<ChartPoint> points;
+  // Past months whose sums the program has not stored yet (it stores them
+  // when it next starts), counted from MOVE.DAT as it will count them:
+  // their totals stand in the month table in memory, their sums by
+  // category here.
+  std::vector<std::pair<int, ObjectSumRecord>> countedMonths;
   int ioResult = 0;         // the last failed read of the books, 0 = none
 };
 
@@ -57,8 +64,10 @@ struct ChartData {
 std::string CheckRange(const ChartRequest& request);
 
 // Counts the chart's figures from the books loaded in memory (the month
-// table, the category names, today's date) and the files. Sets and restores
-// the program's linking switch and link target.
+// table, the category names, today's date) and the files; past months not
+// stored yet are counted from MOVE.DAT, as today's month is, and their
+// totals put into the month table in memory (never written). Sets and
+// restores the program's linking switch and link target.
 ChartData CountChart(const ChartRequest& request);
 
 // True when the chart has something other than zeros to draw.

@@ -11,6 +11,7 @@
 #include "core/store/category_names.h"
 #include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
 #include "core/store/transactions.h"
@@ -77,9 +78,22 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
     }
     TakeCleanMark();
     writing = true;
+    // A change cut short is completed first, as the program's start does,
+    // so that what the tool reads and writes follows on from it.
+    if (const JournalRecovery r = RecoverJournal(""); r.code != 0) {
+      error = "a change of the books in " + dir + " was cut short and cannot be completed now (" +
+              IOResultText(r.code) + "); nothing was written";
+      CloseToolBooks();
+      return false;
+    }
   } else {
     BeginBooksSnapshot(true);
     reading = true;
+    if (JournalWaiting("")) {
+      error = PendingChangeText(dir);
+      CloseToolBooks();
+      return false;
+    }
   }
   if (!LoadToolBooks(dir, error)) {
     CloseToolBooks();
@@ -131,6 +145,12 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
 }
 
 }  // namespace
+
+std::string PendingChangeText(const std::string& dir) {
+  return "a change of the books in " + dir +
+         " was cut short and waits to be completed (ZORVIK.JNL); start ZORVIK there once to complete it, "
+         "then run this again";
+}
 
 bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
   IOResult();

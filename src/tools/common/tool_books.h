@@ -33,7 +33,9 @@ enum class ToolAccess : uint8_t {
 };
 
 // Points the emulated PC at the books directory, sets today's date, takes
-// the lock the access asks for, loads the month table (INDEX.DAT) and the
+// the lock the access asks for, completes a change cut short (a writer) or
+// refuses to read while one waits to be completed (a reader: the books are
+// then half of a change; PendingChangeText says so), loads the month table (INDEX.DAT) and the
 // category names (OBJECT.LST, when there). The tools have no screen: a
 // message the data store would show and wait on is answered at once and
 // remembered (ToolScreenMessages). False with a reason (and no lock kept
@@ -45,6 +47,9 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
 // lock; a writer puts back the mark of books left whole (clean_mark.h) when
 // they were whole and nothing it changed failed.
 void CloseToolBooks();
+
+// Why a reader refuses books with a change cut short, naming the fix.
+std::string PendingChangeText(const std::string& dir);
 
 // Every transaction of MOVE.DAT (none when it does not exist). False with a
 // reason when it cannot be read whole.

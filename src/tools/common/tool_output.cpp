@@ -11,6 +11,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/host_file.h"
+
 namespace {
 
 bool WriteAll(int fd, const std::string& text) {
@@ -34,17 +36,8 @@ bool WriteToolOutput(const std::string& path, const std::string& text, std::stri
     }
     return true;
   }
-  const std::string temporary = path + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temporary + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-  const int saved = errno;
-  if (close(fd) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(ok ? errno : saved);
-    unlink(temporary.c_str());
+  if (!WriteHostFile(path, text, error)) {
+    error = "cannot write " + path + ": " + error;
     return false;
   }
   return true;

@@ -1,5 +1,5 @@
-// Writing a tool's result: to standard output, or to a file replaced whole
-// (written beside it and renamed, so a failed run leaves the old file).
+// Writing a tool's result: to standard output, or to a file as
+// WriteHostFile (platform/host_file.h) writes one.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "core/amounts/today.h"
@@ -70,6 +71,23 @@ std::string Payee(const MoveRecord& r) {
 
 }  // namespace
 
+std::string StoredAmountText(Real48 amount, bool negated) {
+  double value = ToDouble(amount);
+  if (negated) value = -value;
+  std::string text = AmountText(value);
+  // Two decimals unless the amount was typed with more: then the fewest
+  // that read back to the same stored amount.
+  for (int decimals = 3; decimals <= 10; ++decimals) {
+    const double back = std::strtod(text.c_str(), nullptr);
+    if (ToReal48(negated ? -back : back) == amount) break;
+    char more[48];
+    std::snprintf(more, sizeof more, "%.*f", decimals, value);
+    text = more;
+  }
+  if (text.find_first_not_of("-0.") == std::string::npos) text = "0.00";
+  return text;
+}
+
 bool ExportRange::Contains(int year, int month) const {
   const int key = year * 12 + month;
   if (from.year != 0 && key < from.year * 12 + from.month) return false;
@@ -102,8 +120,8 @@ std::string ExportCsv(const BooksSnapshot& books, const ExportRange& range, bool
         std::to_string(r.category),
         r.category <= kCategoryCount ? names[r.category] : "",
         LogicalText(DescriptionText(r)),
-        IsExpense(r.amount) ? AmountText(-amount) : "",
-        IsExpense(r.amount) ? "" : AmountText(amount),
+        IsExpense(r.amount) ? StoredAmountText(r.amount, true) : "",
+        IsExpense(r.amount) ? "" : StoredAmountText(r.amount, false),
     };
     if (linked) row.push_back(AmountText(amount * LinkFactorValue(r.year, r.month)));
     out += CsvLine(row);
@@ -132,6 +150,9 @@ std::string ExportJournal(const BooksSnapshot& books, const ExportRange& range) 
     }
     (IsExpense(r.amount) ? usedExpense : usedIncome)[r.category] = true;
   }
+  // The amounts carry no currency sign: the commodity without a symbol,
+  // declared so that strict checks know it.
+  out += "commodity 1000.00\n\n";
   out += "account assets:bank\n";
   if (books.hasBalance) out += "account equity:opening balances\n";
   for (int c = 0; c < 256; ++c)
@@ -167,12 +188,11 @@ std::string ExportJournal(const BooksSnapshot& books, const ExportRange& range) 
   for (size_t pos = first; pos < books.moves.size(); ++pos) {
     const MoveRecord& r = books.moves[pos];
     if (!range.Contains(r.year, r.month)) continue;
-    const double amount = ToDouble(r.amount);
     const bool expense = IsExpense(r.amount);
     out += DateText(r.year, r.month, r.day) + " (" + std::to_string(pos) + ") " + Payee(r) + "\n";
     out += std::string("    ") + (expense ? "expenses:" : "income:") + accounts.names[r.category] + "  " +
-           AmountText(-amount) + "\n";
-    out += "    assets:bank  " + AmountText(amount) + "\n\n";
+           StoredAmountText(r.amount, true) + "\n";
+    out += "    assets:bank  " + StoredAmountText(r.amount, false) + "\n\n";
   }
   return out;
 }

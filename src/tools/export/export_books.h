@@ -39,3 +39,8 @@ std::string ExportJournal(const BooksSnapshot& books, const ExportRange& range);
 // The account name of a category ("food", "c12" when unnamed); names made
 // safe for a journal and unique among the categories.
 std::string CategoryAccountName(int category);
+
+// A stored amount (negated for the other side) as the shortest decimal
+// text, at least two decimals, that reads back to the same stored amount:
+// "12.50", and "12.345" for an amount typed with three decimals.
+std::string StoredAmountText(Real48 amount, bool negated);

@@ -73,9 +73,9 @@ bool ParseImportRules(const std::string& text, ImportRules& rules, std::string& 
       rules.rules.push_back(rule);
       continue;
     }
-    if (line.compare(0, 9, "category ") == 0) {
-      int category = 0;
-      if (!ParseCategory(Trimmed(line.substr(9)), category)) {
+    if (line.compare(0, 9, "category ") == 0 || line == "skip") {
+      int category = kSkipLine;
+      if (line != "skip" && !ParseCategory(Trimmed(line.substr(9)), category)) {
         error = where + "a category is a number from 1 to 100";
         return false;
       }
@@ -88,21 +88,24 @@ bool ParseImportRules(const std::string& text, ImportRules& rules, std::string& 
             any = true;
           }
         if (!any) {
-          error = where + "an indented \"category\" belongs under an \"if\"";
+          error = where + "an indented \"" + (category == kSkipLine ? "skip" : "category") + "\" belongs under an \"if\"";
           return false;
         }
         open = 0;
+      } else if (category == kSkipLine) {
+        error = where + "\"skip\" belongs under an \"if\"";
+        return false;
       } else {
         rules.defaultCategory = category;
       }
       continue;
     }
-    error = where + "expected \"if PATTERN\", an indented \"category N\" or \"category N\"";
+    error = where + "expected \"if PATTERN\", an indented \"category N\" or \"skip\", or \"category N\"";
     return false;
   }
   for (const ImportRule& r : rules.rules)
     if (r.category == 0) {
-      error = "rules line " + std::to_string(r.line) + ": the \"if\" has no indented \"category N\" after it";
+      error = "rules line " + std::to_string(r.line) + ": the \"if\" has no indented \"category N\" or \"skip\" after it";
       return false;
     }
   return true;

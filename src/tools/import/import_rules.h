@@ -5,6 +5,8 @@
 //     if שופרסל              a pattern: the description holds this text
 //     if /^(פז|דלק|סונול)/     a regular expression (POSIX extended) between slashes
 //       category 12           the category of a line a pattern above matches
+//     if העברה לכרטיס
+//       skip                  a line a pattern above matches is left out
 //
 //     category 40             outside any "if": the category of a line no
 //                             rule matches
@@ -25,8 +27,11 @@ struct ImportRule {
   std::string text;       // substring, or
   bool isRegex = false;   // a regular expression
   std::shared_ptr<regex_t> regex;  // POSIX extended, compiled
-  int category = 0;
+  int category = 0;       // or kSkipLine
 };
+
+// The "category" of a line a "skip" rule matches: it is not imported.
+constexpr int kSkipLine = -1;
 
 struct ImportRules {
   std::vector<ImportRule> rules;
@@ -38,5 +43,6 @@ struct ImportRules {
 bool ParseImportRules(const std::string& text, ImportRules& rules, std::string& error);
 
 // The category of a description (UTF-8, reading order): the first rule that
-// matches, else the default (0 when there is none).
+// matches (kSkipLine for a "skip" rule), else the default (0 when there is
+// none).
 int CategoryOf(const ImportRules& rules, const std::string& description);

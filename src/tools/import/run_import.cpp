@@ -1,5 +1,8 @@
 #include "tools/import/run_import.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -14,18 +17,23 @@
 #include "tools/common/tool_output.h"
 #include "tools/common/visual_text.h"
 #include "tools/import/import_plan.h"
+#include "tools/import/import_profiles.h"
 #include "tools/import/index_import.h"
+#include "tools/import/statement_file.h"
 #include "tools/import/statement_text.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorvik-import [options] STATEMENT.csv\n"
-    "       zorvik-import --index INDEX.csv [--replace] [options]\n"
-    "Adds the lines of a bank or credit-card statement (CSV) to the books of a\n"
-    "ZORVIK books directory, as the transaction screen saves them; zorvik-export's\n"
-    "own CSV imports with no options. All lines are checked first: nothing is\n"
-    "written unless every line can be added. Lines already in the books are skipped.\n"
+    "usage: zorvik-import [options] STATEMENT\n"
+    "       zorvik-import --index INDEX [--replace] [options]\n"
+    "       zorvik-import --list-profiles\n"
+    "Adds the lines of a bank or credit-card statement (CSV, an .xlsx or .xls\n"
+    "workbook, or an HTML table as some banks save it) to the books of a ZORVIK\n"
+    "books directory, as the transaction screen saves them; zorvik-export's own\n"
+    "CSV imports with no options. A statement whose headings a profile knows needs\n"
+    "no options. All lines are checked first: nothing is written unless every line\n"
+    "can be added. Lines already in the books are skipped; totals rows are left out.\n"
     "\n"
     "The statement:\n"
     "  --date-column COL            the date (DD/MM/YYYY, DD/MM/YY or YYYY-MM-DD)\n"
@@ -33,21 +41,34 @@ constexpr const char* kUsage =
     "  --amount-column COL          one signed amount (negative = expense), or\n"
     "  --debit-column COL, --credit-column COL   expenses and income apart\n"
     "                               (COL: the column's heading, or its number from 1)\n"
-    "  --expenses-positive          in the amount column charges are positive (cards)\n"
+    "  --charge-column COL          the amount charged in shekels (cards; used before\n"
+    "                               the amount, which may be in another currency)\n"
+    "  --charge-date-column COL     the day a card line is charged: booked then\n"
+    "  --currency-column COL        the currency of the amount column\n"
+    "  --expenses-positive          in the amount column charges are positive (the\n"
+    "                               default for card statements), --expenses-negative not\n"
+    "  --totals WORD                a row whose description holds WORD is a total\n"
+    "                               (besides סה\"כ, סך הכל, total and dateless rows)\n"
+    "  --card-payment TEXT          a line holding TEXT is the bank's debit for a card\n"
     "  --encoding auto|utf-8|windows-1255   (auto: UTF-8 when valid, else Windows-1255)\n"
-    "  --separator C                the field separator: , ; or tab (,)\n"
-    "  --skip N                     lines before the header row (0)\n"
+    "  --separator C                the field separator: , ; | or tab (the one that fits)\n"
+    "  --sheet N|NAME               a workbook's sheet (the first)\n"
+    "  --skip N                     rows before the header row (found by its headings)\n"
     "  --no-header                  there is no header row (columns by number)\n"
-    "  --profile FILE               these settings from a file, one a line\n"
-    "                               (\"date-column תאריך\"); the command line wins\n"
+    "  --profile NAME|FILE          these settings from a profile, one a line\n"
+    "                               (\"date-column תאריך\"); the command line wins.\n"
+    "                               Without it, the profile whose headings the\n"
+    "                               statement holds is used\n"
+    "  --list-profiles              the profiles and the headings they know\n"
     "Categories:\n"
-    "  --rules FILE                 \"if PATTERN\" / \"  category N\" rules, first match wins\n"
+    "  --rules FILE                 \"if PATTERN\" / \"  category N\" (or \"  skip\") rules,\n"
+    "                               first match wins\n"
     "  --default-category N         the category of lines no rule matches (else they\n"
     "                               are listed and nothing is added)\n"
-    "  --allow-repeats              add equal lines of the file each time (else the\n"
-    "                               second is skipped as a duplicate)\n"
+
     "The index:\n"
-    "  --index FILE                 monthly index changes: month (YYYY-MM), percent\n"
+    "  --index FILE                 monthly index changes: month, percent change (or\n"
+    "                               the index levels, headed so, for the changes)\n"
     "  --replace                    replace values already entered\n"
     "Always:\n"
     "  --dry-run                    show what would be added; write nothing\n"
@@ -72,8 +93,11 @@ struct ImportCommand {
   ImportSettings import;
   std::string encodingName = "auto";
   std::string statement, indexFile, rulesFile, profile;
+  std::string sheet;
+  bool separatorGiven = false;
   bool replace = false;
   bool dryRun = false;
+  bool listProfiles = false;
 };
 
 bool ParseCategoryNumber(const std::string& text, int& category) {
@@ -84,8 +108,10 @@ bool ParseCategoryNumber(const std::string& text, int& category) {
 
 bool TakesValue(const std::string& name) {
   for (const char* n : {"--date-column", "--description-column", "--amount-column", "--debit-column",
-                        "--credit-column", "--encoding", "--separator", "--skip", "--profile", "--rules",
-                        "--default-category", "--index", "-C", "--dir", "--date"})
+                        "--credit-column", "--charge-column", "--charge-date-column", "--currency-column",
+                        "--totals", "--card-payment", "--sheet", "--encoding", "--separator", "--skip",
+                        "--profile", "--rules", "--default-category", "--index", "-C", "--dir", "--date",
+                        "--heading", "--about"})
     if (name == n) return true;
   return false;
 }
@@ -98,9 +124,16 @@ bool ApplySetting(ImportCommand& cmd, const std::string& name, const std::string
   else if (name == "--amount-column") layout.amount = value;
   else if (name == "--debit-column") layout.debit = value;
   else if (name == "--credit-column") layout.credit = value;
-  else if (name == "--expenses-positive") layout.expensesPositive = true;
+  else if (name == "--charge-column") layout.charge = value;
+  else if (name == "--charge-date-column") layout.chargeDate = value;
+  else if (name == "--currency-column") layout.currency = value;
+  else if (name == "--totals") layout.totals.push_back(value);
+  else if (name == "--card-payment") layout.cardPayments.push_back(value);
+  else if (name == "--expenses-positive") layout.expensesPositive = 1;
+  else if (name == "--expenses-negative") layout.expensesPositive = 0;
   else if (name == "--no-header") layout.header = false;
-  else if (name == "--allow-repeats") cmd.import.allowRepeats = true;
+  else if (name == "--sheet") cmd.sheet = value;
+  else if (name == "--list-profiles") cmd.listProfiles = true;
   else if (name == "--encoding") cmd.encodingName = value;
   else if (name == "--rules") cmd.rulesFile = value;
   else if (name == "--profile") cmd.profile = value;
@@ -110,6 +143,7 @@ bool ApplySetting(ImportCommand& cmd, const std::string& name, const std::string
   else if (name == "-C" || name == "--dir") cmd.tool.dir = value;
   else if (name == "--date") cmd.tool.date = value;
   else if (name == "--separator") {
+    cmd.separatorGiven = true;
     if (value == "tab" || value == "\\t" || value == "\t") layout.separator = '\t';
     else if (value == "," || value == ";" || value == "|") layout.separator = value[0];
     else {
@@ -149,8 +183,9 @@ bool ApplyProfile(ImportCommand& cmd, const std::string& text, std::string& erro
     std::string value = blank == std::string::npos ? "" : line.substr(line.find_first_not_of(" \t", blank));
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
     const std::string where = cmd.profile + " line " + std::to_string(number) + ": ";
+    if (name == "--heading" || name == "--about") continue;  // how the profile is known
     if (name == "--profile" || name == "--index" || name == "--dry-run" || name == "--replace" || name == "-C" ||
-        name == "--dir" || name == "--date") {
+        name == "--dir" || name == "--date" || name == "--list-profiles") {
       error = where + name.substr(2) + " belongs on the command line";
       return false;
     }
@@ -190,10 +225,10 @@ void PrintErrors(const std::vector<std::string>& errors) {
   for (const std::string& e : errors) std::fprintf(stderr, "zorvik-import: %s\n", e.c_str());
 }
 
-int ImportIndex(const ImportCommand& cmd, const std::string& text) {
+int ImportIndex(const ImportCommand& cmd, const StatementTable& table) {
   CloseToolBooks();  // the month table is in memory
   IndexPlan plan;
-  PlanIndexImport(text, cmd.import.layout.separator, cmd.replace, plan);
+  PlanIndexImport(table, cmd.import.layout.skip, cmd.replace, plan);
   if (!plan.errors.empty()) {
     PrintErrors(plan.errors);
     return Fail("nothing was written (" + std::to_string(plan.errors.size()) + " line" +
@@ -202,18 +237,22 @@ int ImportIndex(const ImportCommand& cmd, const std::string& text) {
   int changed = 0;
   std::string report;
   for (const IndexChange& c : plan.changes) {
-    char line[96];
-    if (c.same)
-      std::snprintf(line, sizeof line, "  %s  %8.4f %%  (already entered)\n", MonthText(c.ym.year, c.ym.month).c_str(),
-                    c.percent);
+    char line[160];
+    const std::string month = MonthText(c.ym.year, c.ym.month);
+    const char* from = c.computed ? "  (from the levels)" : "";
+    if (c.zero)
+      std::snprintf(line, sizeof line, "  %s  %8.4f %%  not stored: the books take 0 for a month not entered\n",
+                    month.c_str(), c.percent);
+    else if (c.same)
+      std::snprintf(line, sizeof line, "  %s  %8.4f %%  (already entered)\n", month.c_str(), c.percent);
     else if (c.old != 0.0)
-      std::snprintf(line, sizeof line, "  %s  %8.4f %%  (was %.4f %%)\n", MonthText(c.ym.year, c.ym.month).c_str(),
-                    c.percent, c.old);
+      std::snprintf(line, sizeof line, "  %s  %8.4f %%  (was %.4f %%)%s\n", month.c_str(), c.percent, c.old, from);
     else
-      std::snprintf(line, sizeof line, "  %s  %8.4f %%\n", MonthText(c.ym.year, c.ym.month).c_str(), c.percent);
+      std::snprintf(line, sizeof line, "  %s  %8.4f %%%s\n", month.c_str(), c.percent, from);
     report += line;
-    if (!c.same) ++changed;
+    if (!c.same && !c.zero) ++changed;
   }
+  for (const std::string& n : plan.notes) report += "  " + n + "\n";
   std::fputs(report.c_str(), stdout);
   if (cmd.dryRun) {
     std::printf("%d monthly index change%s would be written (dry run: nothing written)\n", changed,
@@ -225,14 +264,15 @@ int ImportIndex(const ImportCommand& cmd, const std::string& text) {
   return 0;
 }
 
-int ImportStatement(const ImportCommand& cmd, const std::string& text, const std::string& encoding) {
+int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const std::string& described,
+                    const std::string& profile) {
   std::vector<MoveRecord> books;
   std::string error;
   const bool read = ReadAllTransactions(books, error);
   CloseToolBooks();  // a dry run has read all it needs
   if (!read) return Fail(error);
   ImportPlan plan;
-  PlanImport(text, cmd.import, books, plan);
+  PlanImport(table, cmd.import, books, plan);
   for (const std::string& w : plan.warnings) std::fprintf(stderr, "zorvik-import: %s\n", w.c_str());
   if (!plan.errors.empty()) {
     PrintErrors(plan.errors);
@@ -241,25 +281,36 @@ int ImportStatement(const ImportCommand& cmd, const std::string& text, const std
   }
 
   std::string report;
-  report += (plan.ownFormat ? "zorvik-export CSV " : "Statement ") + cmd.statement + " (" + encoding + "): " +
-            std::to_string(plan.lines.size()) + " transaction line" + (plan.lines.size() == 1 ? "" : "s") + "\n";
+  report += (plan.ownFormat ? "zorvik-export CSV " : "Statement ") + cmd.statement + " (" + described +
+            (profile.empty() ? "" : ", profile " + profile) + "): " + std::to_string(plan.lines.size()) +
+            " transaction line" + (plan.lines.size() == 1 ? "" : "s") + "\n";
   double expense = 0.0, income = 0.0;
   for (const MoveRecord& r : plan.toAdd) {
     report += ReportLine(r);
     const double a = ToDouble(r.amount);
     (a < 0.0 ? expense : income) += a;
   }
-  int inBooks = 0, repeated = 0;
+  int inBooks = 0, pending = 0;
   for (const ImportLine& line : plan.lines) {
-    if (!line.inBooks && !line.repeated) continue;
-    (line.inBooks ? inBooks : repeated) += 1;
-    report += "  skipped, line " + std::to_string(line.line) + (line.inBooks ? " (already in the books): " : " (repeated in the file): ") +
+    if (!line.inBooks && !line.pending) continue;
+    (line.inBooks ? inBooks : pending) += 1;
+    report += "  skipped, " + RowPlace(table, line.line) +
+              (line.inBooks ? " (already in the books): " : " (entered already as pending): ") +
               DateText(line.record.year, line.record.month, line.record.day) + " " + line.description + " " +
               AmountText(ToDouble(line.record.amount)) + "\n";
   }
+  int totals = 0, skipped = 0;
+  for (const LeftOutRow& row : plan.leftOut) {
+    (row.why == "a totals row" ? totals : skipped) += 1;
+    report += "  left out, " + RowPlace(table, row.line) + " (" + row.why + "): " + row.text + "\n";
+  }
   report += std::to_string(plan.toAdd.size()) + " to add: expenses " + AmountText(-expense) + ", income " +
-            AmountText(income) + "; skipped " + std::to_string(inBooks) + " already in the books, " +
-            std::to_string(repeated) + " repeated\n";
+            AmountText(income) + "; skipped " + std::to_string(inBooks) + " already in the books";
+  if (pending > 0) report += ", " + std::to_string(pending) + " entered as pending";
+  if (totals + skipped > 0)
+    report += "; left out " + std::to_string(totals) + " totals row" + (totals == 1 ? "" : "s") + ", " +
+              std::to_string(skipped) + " by skip rules";
+  report += "\n";
   std::fputs(report.c_str(), stdout);
   if (cmd.dryRun) {
     std::puts("dry run: nothing written");
@@ -275,6 +326,36 @@ int ImportStatement(const ImportCommand& cmd, const std::string& text, const std
   RemainderRecord balance;
   if (ReadBalanceRecord(balance)) std::printf("balance now %s\n", AmountText(ToDouble(balance.balance)).c_str());
   return 0;
+}
+
+int ListProfiles() {
+  std::vector<std::string> warnings;
+  const std::vector<ImportProfile> profiles = LoadProfiles(warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "zorvik-import: %s\n", w.c_str());
+  std::string out = "Profiles (from";
+  for (const std::string& f : ProfileFolders()) out += " " + f;
+  out += "):\n";
+  for (const ImportProfile& p : profiles) {
+    out += "  " + p.name + (p.about.empty() ? "" : ": " + p.about) + "\n    headings:";
+    for (const std::string& h : p.headings) out += " \"" + h + "\"";
+    out += "\n    " + p.path + "\n";
+  }
+  if (profiles.empty()) out += "  none\n";
+  std::fputs(out.c_str(), stdout);
+  return 0;
+}
+
+StatementReadOptions ReadOptions(const ImportCommand& cmd, StatementEncoding encoding) {
+  StatementReadOptions options;
+  options.encoding = encoding;
+  options.separator = cmd.separatorGiven ? cmd.import.layout.separator : 0;
+  options.sheet = cmd.sheet;
+  return options;
+}
+
+bool NamesColumns(const StatementLayout& layout) {
+  return !layout.date.empty() || !layout.description.empty() || !layout.amount.empty() || !layout.debit.empty() ||
+         !layout.credit.empty() || !layout.charge.empty();
 }
 
 }  // namespace
@@ -313,10 +394,29 @@ int RunImport(int argc, char** argv) {
   std::string error;
   for (const auto& [name, value] : given)
     if (name == "--profile") cmd.profile = value;
+  for (const auto& [name, value] : given)
+    if (name == "--list-profiles") return ListProfiles();
+
+  // A profile by its name or its file.
+  std::vector<std::string> profileWarnings;
+  const std::vector<ImportProfile> profiles = LoadProfiles(profileWarnings);
+  std::string profileName;
+  auto applyProfile = [&](const ImportProfile& p) {
+    cmd.profile = p.path;
+    profileName = p.name;
+    return ApplyProfile(cmd, p.text, error);
+  };
   if (!cmd.profile.empty()) {
-    std::string text;
-    if (!ReadToolInput(cmd.profile, text, error)) return Usage(error);
-    if (!ApplyProfile(cmd, text, error)) return Usage(error);
+    const auto named = std::find_if(profiles.begin(), profiles.end(),
+                                    [&](const ImportProfile& p) { return p.name == cmd.profile; });
+    if (named != profiles.end() && cmd.profile.find('/') == std::string::npos) {
+      if (!applyProfile(*named)) return Usage(error);
+    } else {
+      std::string text;
+      if (!ReadToolInput(cmd.profile, text, error))
+        return Usage(error + " (zorvik-import --list-profiles names the profiles)");
+      if (!ApplyProfile(cmd, text, error)) return Usage(error);
+    }
   }
   for (const auto& [name, value] : given)
     if (!ApplySetting(cmd, name, value, error)) return Usage(error);
@@ -325,6 +425,15 @@ int RunImport(int argc, char** argv) {
   StatementEncoding encoding;
   if (!ParseStatementEncoding(cmd.encodingName, encoding))
     return Usage("--encoding takes auto, utf-8 or windows-1255, not " + cmd.encodingName);
+  if (cmd.rulesFile.empty() && cmd.indexFile.empty()) {
+    // The household's standing rules, when it keeps them in its
+    // configuration folder.
+    const std::vector<std::string> folders = ProfileFolders();
+    if (folders.size() > 1) {
+      const std::string standing = folders[1].substr(0, folders[1].size() - 9) + "/import.rules";  // less "/profiles"
+      if (access(standing.c_str(), R_OK) == 0) cmd.rulesFile = standing;
+    }
+  }
   if (!cmd.rulesFile.empty()) {
     std::string text;
     if (!ReadToolInput(cmd.rulesFile, text, error)) return Usage(error);
@@ -334,13 +443,50 @@ int RunImport(int argc, char** argv) {
   }
 
   const std::string& input = cmd.indexFile.empty() ? cmd.statement : cmd.indexFile;
-  std::string bytes, text, used;
+  std::string bytes, described;
+  StatementTable table;
   if (!ReadToolInput(input, bytes, error)) return Fail(error);
-  if (!DecodeStatement(bytes, encoding, text, used, error)) return Fail(input + ": " + error);
+  if (!ReadStatementTable(bytes, ReadOptions(cmd, encoding), table, described, error))
+    return Fail(input + ": " + error + "; nothing was written");
+
+  // No profile named and no columns: the profile whose headings the
+  // statement's header row holds.
+  if (cmd.indexFile.empty() && cmd.profile.empty() && !NamesColumns(cmd.import.layout) && cmd.import.layout.header &&
+      cmd.import.layout.skip < 0) {
+    std::vector<const ImportProfile*> fits;
+    for (size_t i = 0; i < table.rows.size() && i < 40; ++i) {
+      const std::vector<std::string> headings = RowHeadings(table.rows[i]);
+      for (const ImportProfile& p : profiles)
+        if (ProfileFits(p, headings) && std::find(fits.begin(), fits.end(), &p) == fits.end()) fits.push_back(&p);
+      if (!fits.empty()) break;
+    }
+    // A profile whose headings hold another's is the closer fit.
+    std::vector<const ImportProfile*> closest;
+    for (const ImportProfile* p : fits) {
+      bool covered = false;
+      for (const ImportProfile* q : fits)
+        if (q != p && q->headings.size() > p->headings.size() && ProfileFits(*p, q->headings)) covered = true;
+      if (!covered) closest.push_back(p);
+    }
+    if (closest.size() > 1) {
+      std::string names;
+      for (const ImportProfile* p : closest) names += (names.empty() ? "" : ", ") + p->name;
+      return Fail(input + " fits the profiles " + names + ": choose one with --profile NAME");
+    }
+    if (closest.size() == 1) {
+      if (!applyProfile(*closest.front())) return Usage(error);
+      for (const auto& [name, value] : given)  // the command line wins
+        if (!ApplySetting(cmd, name, value, error)) return Usage(error);
+      if (!ParseStatementEncoding(cmd.encodingName, encoding))
+        return Usage("--encoding takes auto, utf-8 or windows-1255, not " + cmd.encodingName);
+      if (!ReadStatementTable(bytes, ReadOptions(cmd, encoding), table, described, error))
+        return Fail(input + ": " + error + "; nothing was written");
+    }
+  }
 
   // A dry run only reads, and may look while the program is open.
   if (!OpenToolBooks(cmd.tool, cmd.dryRun ? ToolAccess::Read : ToolAccess::Write, error)) return Fail(error);
-  const int status = cmd.indexFile.empty() ? ImportStatement(cmd, text, used) : ImportIndex(cmd, text);
+  const int status = cmd.indexFile.empty() ? ImportStatement(cmd, table, described, profileName) : ImportIndex(cmd, table);
   CloseToolBooks();
   return status;
 }

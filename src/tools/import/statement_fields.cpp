@@ -71,7 +71,7 @@ bool ParseStatementDate(const std::string& raw, int& year, int& month, int& day,
   return true;
 }
 
-bool ParseStatementAmount(const std::string& raw, double& value, std::string& why) {
+bool ParseStatementAmount(const std::string& raw, double& value, std::string& why, int maxDecimals) {
   std::string text = raw;
   for (const char* sign : {"\xE2\x82\xAA", "$", "\xE2\x82\xAC", "NIS", "ILS", "nis", " ", "\xC2\xA0"})
     RemoveAll(text, sign);
@@ -109,8 +109,8 @@ bool ParseStatementAmount(const std::string& raw, double& value, std::string& wh
     why = "\"" + raw + "\" is not an amount";
     return false;
   }
-  if (decimals.size() > 2) {
-    why = "\"" + raw + "\" has more than two decimals";
+  if (decimals.size() > static_cast<size_t>(maxDecimals)) {
+    why = "\"" + raw + "\" has more than " + (maxDecimals == 2 ? std::string("two") : std::to_string(maxDecimals)) + " decimals";
     return false;
   }
   if (digits.size() > 10) {
@@ -121,4 +121,64 @@ bool ParseStatementAmount(const std::string& raw, double& value, std::string& wh
   if (negative) value = -value;
   if (value == 0.0) value = 0.0;  // no negative zero
   return true;
+}
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+}  // namespace
+
+std::string ForeignCurrencyOf(const std::string& text) {
+  if (text.find('$') != std::string::npos) return "USD";
+  if (text.find("\xE2\x82\xAC") != std::string::npos) return "EUR";  // €
+  if (text.find("\xC2\xA3") != std::string::npos) return "GBP";      // £
+  if (text.find("\xC2\xA5") != std::string::npos) return "JPY";      // ¥
+  // A currency code: three Latin letters standing alone.
+  const std::string upper = UpperAscii(text);
+  for (size_t i = 0; i + 3 <= upper.size(); ++i) {
+    if (!IsUpperLetter(upper[i]) || !IsUpperLetter(upper[i + 1]) || !IsUpperLetter(upper[i + 2])) continue;
+    if ((i > 0 && IsUpperLetter(upper[i - 1])) || (i + 3 < upper.size() && IsUpperLetter(upper[i + 3]))) continue;
+    const std::string code = upper.substr(i, 3);
+    if (code != "ILS" && code != "NIS") return code;
+  }
+  return "";
+}
+
+bool IsShekelCurrency(const std::string& raw) {
+  std::string text;
+  for (char c : raw)
+    if (c != ' ' && c != '"' && c != '\'' && c != '.') text.push_back(c);
+  text = UpperAscii(text);
+  for (const char* shekel : {"", "\xE2\x82\xAA", "ILS", "NIS", "\xD7\xA9\xD7\x97",  // ₪, ILS, NIS, שח
+                             "\xD7\xA9\xD7\xA7\xD7\x9C", "\xD7\xA9\xD7\xA7\xD7\x9C\xD7\x99\xD7\x9D"})  // שקל, שקלים
+    if (text == shekel) return true;
+  return false;
+}
+
+bool FindInstalment(const std::string& text, int& k, int& n) {
+  // "מתוך" (of) between two numbers, or "מ-" right before the second.
+  for (const char* of : {"\xD7\x9E\xD7\xAA\xD7\x95\xD7\x9A", "\xD7\x9E-"}) {
+    for (size_t at = text.find(of); at != std::string::npos; at = text.find(of, at + 1)) {
+      size_t before = at;
+      while (before > 0 && text[before - 1] == ' ') --before;
+      size_t start = before;
+      while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+      size_t after = at + std::string(of).size();
+      while (after < text.size() && text[after] == ' ') ++after;
+      size_t end = after;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      if (start == before || end == after || before - start > 3 || end - after > 3) continue;
+      k = std::atoi(text.substr(start, before - start).c_str());
+      n = std::atoi(text.substr(after, end - after).c_str());
+      if (k >= 1 && n >= 2 && k <= n) return true;
+    }
+  }
+  return false;
 }

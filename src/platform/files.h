@@ -126,6 +126,9 @@ std::vector<std::string> NamesPresent(std::string_view drivePrefix, const std::v
 // disk: neither the file nor its directory entry is synced. For a mark
 // whose loss costs work, never data.
 void CreateEmptyFileUnsynced(std::string_view dosName);
+// The same, holding `bytes` (a short file: a failed or short write leaves
+// the failure pending).
+void WriteFileUnsynced(std::string_view dosName, std::string_view bytes);
 
 // ---- the books' changes watched ----
 // `hook` runs once, just before the next call that reaches the disk to

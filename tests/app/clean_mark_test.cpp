@@ -6,21 +6,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/shell/startup_checks.h"
 #include "app/shell/zorvik.h"
+#include "core/amounts/today.h"
 #include "app/transactions/transaction_screen.h"
 #include "core/store/category_names.h"
 #include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
 #include "core/store/journal.h"
+#include "core/store/month_tables.h"
 #include "core/store/month_sums.h"
 #include "core/store/records.h"
 #include "core/store/transactions.h"
 #include "maint_fixture.h"
+#include "platform/cp862.h"
 #include "platform/file_seam.h"
 #include "support/books_generator.h"
 
@@ -81,6 +85,30 @@ class CleanMarkTest : public MaintTest {
     WriteFileBytes("INDEX.DAT", index);
   }
 
+  // A run of the program, by its store calls: the tables loaded, the mark
+  // taken, `op`, the mark put back.
+  void InRun(const std::function<void()>& op) {
+    ResetFiles();
+    ReadToday();
+    ClearCategoryNames();
+    LoadCategoryNames();
+    LoadIndexFile();
+    TakeCleanMark();
+    op();
+    PutCleanMarkBack();
+  }
+
+  // The transaction at `position` saved with another amount and category.
+  static void Change(int32_t position, double amount, int category) {
+    std::vector<MoveRecord> old;
+    ReadTransactions(position, 1, old);
+    ASSERT_EQ(old.size(), 1u);
+    MoveRecord r = old[0];
+    r.amount = ToReal48(amount);
+    r.category = static_cast<uint8_t>(category);
+    SaveTransaction(r, position);
+  }
+
   void Save(double amount) {
     MoveRecord r = NewEditRecord();
     r.category = 5;
@@ -99,7 +127,7 @@ TEST_F(CleanMarkTest, StartChecksInFullOnlyBooksNotLeftWhole) {
     bool recounted;  // January put right, and said so
   };
   const Case cases[] = {
-      {"left whole: the stored sums are trusted", true, false, false},
+      {"left whole, INDEX.DAT changed since by another program: counted again", true, false, true},
       {"no mark: every month counted again", false, false, true},
       {"a journal beside the mark: counted again", true, true, true},
   };
@@ -135,7 +163,7 @@ TEST_F(CleanMarkTest, StartOfBooksWithAnEmptyMonthWritesNothing) {
     if (!mark) std::remove((BooksDir() + "/" + MarkName()).c_str());
     StartAgain(true);
     SetDiskObserver(nullptr);
-    const std::vector<std::string> onlyTheMark = {"create " + MarkName()};
+    const std::vector<std::string> onlyTheMark = {"create " + MarkName(), "write"};
     EXPECT_EQ(gDiskCalls, mark ? std::vector<std::string>{} : onlyTheMark);
   }
 }
@@ -211,6 +239,131 @@ TEST_F(CleanMarkTest, RunWithAFailedChangeLeavesNoMark) {
     InjectFileFault(FileStep::Any, 0, 0);
     PutCleanMarkBack();
     EXPECT_EQ(FileExistsHere(MarkName()), c.markAfter);
+  }
+}
+
+// Whatever was done to the folder between two runs, a start shows figures
+// equal to a recount of MOVE.DAT.
+TEST_F(CleanMarkTest, EveryStartShowsFiguresEqualToARecount) {
+  const std::vector<std::string> data = {"MOVE.DAT",      "OBJECT.LST",    "INDEX.DAT",
+                                         "OBJECTSUM.DAT", "OBJTINDEX.DAT", "REMAINDER.DAT"};
+  const auto files = [&] {
+    std::vector<std::string> out;
+    for (const std::string& name : data) out.push_back(ReadFileBytes(name));
+    return out;
+  };
+  const auto put = [&](const std::vector<std::string>& bytes, const std::vector<std::string>& names) {
+    for (size_t i = 0; i < data.size(); ++i)
+      if (std::find(names.begin(), names.end(), data[i]) != names.end()) WriteFileBytes(data[i], bytes[i]);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> between;  // done to the books after a start that left the mark
+    YearMonth last;                  // today's month at the start that is checked
+  };
+  const Case cases[] = {
+      {"an older MOVE.DAT of the same size copied back",
+       [&] {
+         const std::vector<std::string> older = files();
+         InRun([] { Change(0, 601.41, 5); });
+         put(older, {"MOVE.DAT"});
+       },
+       {2024, 3}},
+      {"the backup files copied back",
+       [&] {
+         const std::vector<std::string> backup = files();
+         InRun([] { Change(1, 40.0, 9); });
+         put(backup, {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT", "REMAINDER.DAT"});
+       },
+       {2024, 3}},
+      {"synced file by file from another machine, OBJECTSUM.DAT last",
+       [&] {
+         const std::vector<std::string> here = files();
+         InRun([] { Change(0, -55.0, 8); });
+         const std::vector<std::string> there = files();
+         put(here, data);
+         StartAgain();
+         put(there, {"MOVE.DAT", "INDEX.DAT", "OBJTINDEX.DAT", "REMAINDER.DAT"});
+       },
+       {2024, 3}},
+      {"a past month's amount changed by another program",
+       [&] {
+         std::string moves = ReadFileBytes("MOVE.DAT");
+         MoveRecord r = DecodeMoveRecord(reinterpret_cast<const uint8_t*>(moves.data()));
+         r.amount = ToReal48(-99.0);
+         EncodeMoveRecord(r, reinterpret_cast<uint8_t*>(moves.data()));
+         WriteFileBytes("MOVE.DAT", moves);
+       },
+       {2024, 3}},
+      {"the clock a year ahead once",
+       [&] {
+         UseDate(2025, 3, 15);
+         StartAgain();  // stores every month up to February 2025
+         UseDate(2024, 3, 20);
+         StartAgain();
+         InRun([this] { Save(-250.0); });
+         UseDate(2024, 4, 2);
+       },
+       {2024, 4}},
+      {"the clock behind",
+       [&] {
+         UseDate(2024, 4, 10);
+         StartAgain();  // March stored
+         UseDate(2024, 3, 25);
+         StartAgain();
+         InRun([this] { Save(-333.0); });
+         UseDate(2024, 4, 12);
+       },
+       {2024, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((BooksDir() + "/" + MarkName()).c_str());
+    UseDate(2024, 3, 15);
+    WriteBooks(CurrentBooks());
+    StartAgain();  // every derived file made, and the mark
+    ASSERT_TRUE(FileExistsHere(MarkName()));
+    c.between();
+    StartAgain();
+    EXPECT_EQ(CheckBooks(BooksDir(), c.last.year, c.last.month), std::vector<std::string>{});
+    // As the screens show them: the month table in memory.
+    std::vector<MoveRecord> moves;
+    ReadTransactions(0, 100, moves);
+    for (int m = 0; m < TodayMonthNumber(); ++m) {
+      double expense = 0.0;
+      for (const MoveRecord& r : moves)
+        if (MonthNumberOf(r.year, r.month) == m && IsExpense(r.amount)) expense += ToDouble(r.amount);
+      EXPECT_NEAR(ToDouble(ExpenseByMonth(m)), expense, 0.005) << "month " << m;
+    }
+  }
+}
+
+TEST_F(CleanMarkTest, StartWarnsWhenTheClockIsBehind) {
+  struct Case {
+    const char* name;
+    int year, month, day;  // today at the second start
+    bool warned;
+  };
+  const Case cases[] = {
+      {"the same day", 2024, 3, 15, false},
+      {"a day later", 2024, 3, 16, false},
+      {"before the last run", 2024, 3, 12, true},
+      {"before the newest transaction", 2024, 3, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((BooksDir() + "/" + MarkName()).c_str());
+    UseDate(2024, 3, 15);
+    WriteBooks(CurrentBooks());
+    StartAgain();
+    UseDate(c.year, c.month, c.day);
+    DumpDelays(true);
+    StartAgain();
+    bool warned = false;
+    for (const auto& dump : Dumps())
+      if (headless_test::SnapshotUtf8(dump).find(cp862::ToUtf8(ClockBehindText())) != std::string::npos) warned = true;
+    EXPECT_EQ(warned, c.warned);
+    DumpDelays(false);
   }
 }
 

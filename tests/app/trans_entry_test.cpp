@@ -128,6 +128,8 @@ TEST_F(TransEntryTest, AltF1InAnAmountCellLeavesTheAmount) {
 
 TEST_F(TransEntryTest, TheBalanceMovesWithNewAndChangedTransactions) {
   std::vector<MoveRecord> moves = Numbered(50);
+  // In date order up to today's, the 15th: a new entry goes at the end.
+  for (size_t i = 0; i < moves.size(); ++i) moves[i].day = static_cast<uint8_t>(1 + i / 5);
   moves[10].amount = ToReal48(-30);
   Books(moves);
   WriteFileBytes("REMAINDER.DAT", books_builder::BalanceFileBytes(1000, 50));

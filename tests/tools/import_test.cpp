@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/amounts/text_helpers.h"
@@ -105,9 +107,18 @@ class ImportRun : public ToolsTest {
   }
 
   // The transactions added by the last run.
+  // (Each goes in at its date: the books' transactions stay in their order
+  // around them.)
   std::vector<MoveRecord> Added() const {
     const std::vector<MoveRecord> now = Moves();
-    return std::vector<MoveRecord>(now.begin() + static_cast<long>(before_.size()), now.end());
+    std::vector<MoveRecord> added;
+    size_t kept = 0;
+    for (const MoveRecord& r : now) {
+      if (kept < before_.size() && before_[kept] == r) ++kept;
+      else added.push_back(r);
+    }
+    EXPECT_EQ(kept, before_.size()) << "a transaction of the books went missing or moved";
+    return added;
   }
 
   BooksSpec plan_;
@@ -329,8 +340,6 @@ TEST_F(ImportRun, EveryRefusalWritesNothing) {
        "line 3: 2022-04-30 is before the books' first month 2022-05"},
       {"after today", header + "2024-04-04,a,-1\n", "--default-category 60",
        "line 2: 2024-04-04 is after today's date 2024-04-03"},
-      {"before the last transaction's month", header + "2024-02-20,a,-1\n", "--default-category 60",
-       "line 2: 2024-02-20 lies in a month before the books' last transaction (2024-03)"},
       {"a date that is no date", header + "2024-04-01,a,-1\n31/02/2024,b,-1\n", "--default-category 60",
        "line 3: \"31/02/2024\" is not a day of the calendar"},
       {"an amount that is no amount", header + "2024-04-01,a,12.3.4\n", "--default-category 60",
@@ -355,6 +364,81 @@ TEST_F(ImportRun, EveryRefusalWritesNothing) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ":\n" << run.err;
     EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << c.name << ":\n" << run.err;
     EXPECT_EQ(DataFiles(), books) << c.name;
+  }
+}
+
+TEST_F(ImportRun, LinesOfPastMonthsGoInAtTheirDateAndTheImportCanBeTakenBack) {
+  std::map<std::string, std::string> kept;
+  for (const char* name : {"MOVE.DAT", "OBJTINDEX.DAT", "REMAINDER.DAT"}) kept[name] = Read(name);
+  const double balance = Balance();
+  const uint16_t entered =
+      DecodeRemainderRecord(reinterpret_cast<const uint8_t*>(Read("REMAINDER.DAT").data())).recordCount;
+  // The balance was entered after the first half: a line of 2022 is in it.
+  Put("late.csv", "date,description,amount\n2024-02-20,card,-30.00\n2022-07-10,old,-7.00\n2024-04-01,new,-5.00\n");
+  const ToolRun run = Import("--default-category 60 late.csv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<MoveRecord> moves = Moves();
+  ASSERT_EQ(moves.size(), before_.size() + 3);
+  for (size_t i = 1; i < moves.size(); ++i)
+    EXPECT_LE(std::tie(moves[i - 1].year, moves[i - 1].month, moves[i - 1].day),
+              std::tie(moves[i].year, moves[i].month, moves[i].day))
+        << "MOVE.DAT out of date order at " << i;
+  EXPECT_DOUBLE_EQ(Balance(), RoundToReal48(balance - 35.0));
+  EXPECT_EQ(DecodeRemainderRecord(reinterpret_cast<const uint8_t*>(Read("REMAINDER.DAT").data())).recordCount,
+            entered + 1);
+  const size_t outside = run.out.find("not added to the balance");
+  ASSERT_NE(outside, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2022-07-10", outside), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("2024-02-20", outside), std::string::npos) << run.out;
+  EXPECT_EQ(BooksFaults(Dir(), kImportDate), std::vector<std::string>{});
+
+  // Taken back: the books as before, and only once.
+  const ToolRun undo = Import("--undo-last");
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_NE(undo.out.find("3 transactions removed"), std::string::npos) << undo.out;
+  for (const auto& [name, bytes] : kept) EXPECT_EQ(Read(name), bytes) << name;
+  EXPECT_EQ(BooksFaults(Dir(), kImportDate), std::vector<std::string>{});
+  const ToolRun again = Import("--undo-last");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("there is no import to take back"), std::string::npos) << again.err;
+}
+
+TEST_F(ImportRun, AnImportIsNotTakenBackOnceTheBooksChanged) {
+  Put("one.csv", "date,description,amount\n2024-03-20,card,-30.00\n");
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    const char* message;
+  } cases[] = {
+      {"a transaction added", [this] {
+         std::string moves = Read("MOVE.DAT");
+         moves += moves.substr(moves.size() - kMoveRecordSize);
+         Put("MOVE.DAT", moves);
+       }, "MOVE.DAT holds 402 transactions, 401 after the import"},
+      {"a transaction changed", [this] {
+         std::string moves = Read("MOVE.DAT");
+         moves[10 * kMoveRecordSize + 35] ^= 1;
+         Put("MOVE.DAT", moves);
+       }, "transactions were changed"},
+      {"the balance entered", [this] {
+         RemainderRecord r;
+         r.balance = ToReal48(12.0);
+         r.recordCount = 401;
+         Put("REMAINDER.DAT", BalanceFileBytes(r));
+       }, "the balance was changed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeSmallBooks(plan_);
+    date_ = kImportDate;
+    ASSERT_EQ(Import("--default-category 60 one.csv").status, 0);
+    c.change();
+    const std::string books = DataFiles();
+    const ToolRun undo = Import("--undo-last");
+    EXPECT_EQ(undo.status, 1);
+    EXPECT_NE(undo.err.find(c.message), std::string::npos) << undo.err;
+    EXPECT_NE(undo.err.find("nothing was taken back"), std::string::npos) << undo.err;
+    EXPECT_EQ(DataFiles(), books);
   }
 }
 

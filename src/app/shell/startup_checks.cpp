@@ -14,6 +14,8 @@
 #include "core/store/store_files.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
+#include "core/store/transactions.h"
+#include "core/amounts/today.h"
 #include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/file_probe.h"
@@ -31,6 +33,7 @@ constexpr std::string_view kMonthSumsRecounted = ".MOVE.DAT תועונתה ץב�
 constexpr std::string_view kBooksRepaired = ".עצמאב העטקנש הלעפה רחאל ונקות םינותנה יצבק"_cp;
 constexpr std::string_view kEmptyIndexFile = ".שדחמ רצונ אוה .קיר אצמנ INDEX.DAT ץבוקה"_cp;
 constexpr std::string_view kEmptyCategoryFile = ".שדחמ רצונ אוה .קיר אצמנ OBJECT.LST ץבוקה"_cp;
+constexpr std::string_view kClockBehind = ".ךיראתה תא קודב .תמדוקה הלעפההמ וא הנורחאה העונתהמ םדקומ בשחמה ךיראת"_cp;
 constexpr std::string_view kEmptyBalanceFile = ".(F8) הרתי ןיזהל שי .רסוהו קיר אצמנ REMAINDER.DAT הרתיה ץבוק"_cp;
 
 // What start-up has repaired so far: how many repairs, and the text of the
@@ -85,6 +88,18 @@ bool TodayFitsMonthTable() {
   return false;
 }
 
+void WarnOfClockBehind() {
+  const int today = TodayYear() * 10000 + TodayMonth() * 100 + TodayDay();
+  int newest = 0;
+  const int32_t n = CountTransactions();
+  std::vector<MoveRecord> last;
+  if (n > 0 && ReadTransactions(n - 1, 1, last) > 0 && !last.empty())
+    newest = last[0].year * 10000 + last[0].month * 100 + last[0].day;
+  ReportIOError(IOResult(), 10, 10, 1);
+  if (today < newest || today < LastRunDate()) MessageBox(10, kSingleFrame, 5, 1, kClockBehind);
+}
+
+std::string_view ClockBehindText() { return kClockBehind; }
 std::string_view ChangeCompletedText() { return kChangeCompleted; }
 std::string_view MonthSumsRecountedText() { return kMonthSumsRecounted; }
 std::string_view BooksRepairedText() { return kBooksRepaired; }

@@ -53,7 +53,13 @@ bool FullStartupCheck();
 // The one message about what start-up repaired, if anything.
 void ShowStartupRepairs();
 
+// Warns (row 10, single frame, 5 seconds, beep) when today's date is
+// earlier than the newest transaction's or the last run's: the clock is
+// behind, and new entries would carry a wrong date.
+void WarnOfClockBehind();
+
 // The texts (CP862, visual order).
+std::string_view ClockBehindText();
 std::string_view ChangeCompletedText();
 std::string_view MonthSumsRecountedText();
 std::string_view BooksRepairedText();

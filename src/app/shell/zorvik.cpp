@@ -73,6 +73,7 @@ int RunLocked() {
   const PlanEntering entering = EnterDuePlans();
   CatchUpAndRepairMonthSums();
   ShowStartupRepairs();
+  WarnOfClockBehind();
   const int32_t transactionCount = CountTransactions();
 
   SetTextScreen();

@@ -1,6 +1,13 @@
 #include "core/store/clean_mark.h"
 
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "core/amounts/today.h"
+#include "core/store/records.h"
 #include "platform/dos_results.h"
+#include "platform/file_identity.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
 
@@ -9,6 +16,45 @@ namespace {
 bool gMarkOnDisk = false;   // the mark is there now
 bool gWhole = false;        // the books are known whole (at the start, or checked since)
 int gFailedAtStart = 0;     // FailedBooksChanges() when the run began
+int gLastRun = 0;           // the date the mark was made (yyyymmdd), 0 when none was read
+int gMarkDate = 0;          // the date written in the mark on disk now
+
+constexpr std::string_view kMagic = "ZVOK2";
+// The files whose identities the mark holds: every data file of the books.
+constexpr std::array<std::string_view, 6> kBound = {kMoveFile,          kCategoryFile,      kIndexFile,
+                                                     kCategorySumsFile, kCategoryIndexFile, kBalanceFile};
+
+int TodayKey() { return TodayYear() * 10000 + TodayMonth() * 100 + TodayDay(); }
+
+// The mark's text: the date of the run and each bound file's identity
+// (*latest: the latest change time among them).
+std::string MarkText(int date, int64_t* latest = nullptr) {
+  std::string out = std::string(kMagic) + " " + std::to_string(date) + "\n";
+  for (std::string_view name : kBound) {
+    const FileIdentity id = IdentifyFile(name);
+    if (latest != nullptr && id.changedNs > *latest) *latest = id.changedNs;
+    char line[200];
+    std::snprintf(line, sizeof line, "%.*s %d %llu %llu %lld %lld %lld\n", static_cast<int>(name.size()), name.data(),
+                  id.present ? 1 : 0, static_cast<unsigned long long>(id.device),
+                  static_cast<unsigned long long>(id.inode), static_cast<long long>(id.size),
+                  static_cast<long long>(id.modifiedNs), static_cast<long long>(id.changedNs));
+    out += line;
+  }
+  return out;
+}
+
+// The mark's bytes; empty when it cannot be read.
+std::string ReadMark() {
+  DosFile f;
+  Assign(f, kCleanMarkFile);
+  Reset(f, 1);
+  if (f.fd < 0) return {};
+  std::array<char, 2048> buffer{};
+  uint16_t done = 0;
+  BlockRead(f, buffer.data(), buffer.size(), &done);
+  Close(f);
+  return std::string(buffer.data(), done);
+}
 
 // Before the first change: the mark goes, and its going is made durable
 // (Erase syncs the directory) before anything of the books changes.
@@ -25,12 +71,26 @@ void RemoveMark() {
 bool TakeCleanMark() {
   ResetCleanMark();
   gFailedAtStart = FailedBooksChanges();
+  const int pending = IOResult();
   const FileProbe probe = ProbeFile(kCleanMarkFile);
   gMarkOnDisk = probe.present;
-  gWhole = gMarkOnDisk;
-  if (gMarkOnDisk) SetBeforeBooksChange(RemoveMark);
+  if (gMarkOnDisk) {
+    // Whole only when every data file is the one the last run left and
+    // the clock has not gone back since.
+    const std::string mark = ReadMark();
+    int date = 0;
+    if (mark.compare(0, kMagic.size(), kMagic) == 0) date = std::atoi(mark.c_str() + kMagic.size());
+    gLastRun = date;
+    gMarkDate = date;
+    gWhole = date > 0 && date <= TodayKey() && mark == MarkText(date);
+    SetBeforeBooksChange(RemoveMark);
+  }
+  IOResult();
+  SetIOResult(pending);
   return gWhole;
 }
+
+int LastRunDate() { return gLastRun; }
 
 void NoteBooksChecked() {
   if (FailedBooksChanges() == gFailedAtStart) gWhole = true;
@@ -38,10 +98,17 @@ void NoteBooksChecked() {
 
 void PutCleanMarkBack() {
   SetBeforeBooksChange(nullptr);
-  if (gWhole && !gMarkOnDisk && FailedBooksChanges() == gFailedAtStart) {
+  // Made again when it went, or when it carries another day than today's.
+  if (gWhole && (!gMarkOnDisk || gMarkDate != TodayKey()) && FailedBooksChanges() == gFailedAtStart) {
     const int pending = IOResult();
-    CreateEmptyFileUnsynced(kCleanMarkFile);
+    int64_t latest = 0;
+    const std::string text = MarkText(TodayKey(), &latest);
+    // A file changed later (another program right after this one) must
+    // show a change time of its own.
+    WaitPastChangeTime(latest);
+    WriteFileUnsynced(kCleanMarkFile, text);
     gMarkOnDisk = IOResult() == 0;
+    gMarkDate = TodayKey();
     SetIOResult(pending);
   }
   gWhole = false;
@@ -51,5 +118,7 @@ void ResetCleanMark() {
   SetBeforeBooksChange(nullptr);
   gMarkOnDisk = false;
   gWhole = false;
+  gLastRun = 0;
+  gMarkDate = 0;
   gFailedAtStart = FailedBooksChanges();
 }

@@ -15,6 +15,13 @@
 // its start or were checked since, and no change of the run failed. The
 // mark is never synced: a mark lost costs one full check, never data.
 //
+// The mark is bound to the books as the run left them: it holds the run's
+// date and each data file's identity (inode, size, modification and change
+// times: platform/file_identity.h). A start trusts it only when every data
+// file is still the one the run left and today is not before that date;
+// a file copied back, synced from elsewhere or changed by another program,
+// or a clock set back, makes the start check in full.
+//
 // Books that come without the mark (a first start, books from the DOS
 // program or from an older build of this one) are checked in full once.
 #pragma once
@@ -26,6 +33,10 @@ inline constexpr std::string_view kCleanMarkFile = "ZORVIK.OK";
 // At the start of a writer's run, under the books lock: whether the books
 // were left whole. The mark stays until the first change of the run.
 bool TakeCleanMark();
+
+// The date of the run that made the mark found by TakeCleanMark
+// (yyyymmdd), 0 when there was none.
+int LastRunDate();
 
 // The full check has run in this run and left every derived figure in step
 // with MOVE.DAT.

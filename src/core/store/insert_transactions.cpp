@@ -123,12 +123,17 @@ int WriteNewFile(std::string_view name, const std::vector<uint8_t>& bytes) {
 
 // The past months to count again after MOVE.DAT changed from month
 // `earliest` on, and every earlier past month not stored yet, so the month
-// counts follow on from one another.
+// counts follow on from one another; and the months from today's on that a
+// run with its clock ahead stored, from `earliest` on, so that no stored
+// figure is left behind MOVE.DAT.
 std::vector<int> MonthsToStore(int earliest) {
   std::vector<int> months;
-  const int last = std::min(TodayMonthNumber() - 1, kIndexRecordCount - 1);
+  const int today = std::max(TodayMonthNumber(), 0);
+  const int last = std::min(today - 1, kIndexRecordCount - 1);
   for (int m = 0; m <= last; ++m)
     if (m >= earliest || (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m)))) months.push_back(m);
+  for (int m = std::max(today, earliest); m < kIndexRecordCount; ++m)
+    if (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))) months.push_back(m);
   return months;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "core/amounts/calendar.h"
 #include "core/amounts/today.h"
 #include "core/store/balance.h"
 #include "core/store/index_file.h"
+#include "core/store/insert_transactions.h"
 #include "core/store/journal.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
@@ -22,6 +24,29 @@
 namespace {
 
 constexpr std::string_view kFileFull = " .תפסונ העונת םושרל ןתינ אל .אלמ MOVE.DAT תועונתה ץבוק"_cp;
+
+// How a new transaction goes in: appended, or at its date because the
+// newest one in MOVE.DAT is dated after it or its month's sums are stored
+// already; Unknown when the newest one cannot be read (its failure left
+// pending, nothing is saved).
+enum class NewPlace : uint8_t { Append, AtDate, Unknown };
+NewPlace PlaceOfNew(DosFile& moves, int32_t n, const MoveRecord& r) {
+  if (n <= 0 || n >= kMaxTransactions) return NewPlace::Append;
+  const int m = MonthNumberOf(r.year, r.month);
+  if (MonthTableValid() && IsTableMonth(m) && (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))))
+    return NewPlace::AtDate;
+  MoveBytes last{};
+  uint16_t got = 0;
+  if (SeekTo(moves, n - 1)) BlockRead(moves, last.data(), 1, &got);
+  if (got != 1) {
+    const int code = IOResult();
+    SetIOResult(code != 0 ? code : kReadError);
+    return NewPlace::Unknown;
+  }
+  const MoveRecord newest = DecodeMoveRecord(last.data());
+  return std::tie(newest.year, newest.month, newest.day) > std::tie(r.year, r.month, r.day) ? NewPlace::AtDate
+                                                                                             : NewPlace::Append;
+}
 
 }  // namespace
 
@@ -161,8 +186,25 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
   std::vector<JournalEntry> change;
   SaveOutcome done = SaveOutcome::NothingWritten;
   int month = -1;  // a past month whose sums change
+  NewPlace place = NewPlace::Append;
   if (!movesReadable) {
     // MOVE.DAT is there but cannot be opened: its failure is reported.
+  } else if (position == kNewTransaction && (place = PlaceOfNew(moves, n, editRecord)) == NewPlace::Unknown) {
+    // The newest transaction cannot be read: its failure is reported.
+  } else if (place == NewPlace::AtDate) {
+    // Dated before the newest transaction (a clock set back), or into a
+    // month whose sums were already stored (by a run whose clock was
+    // ahead): it goes in at its date and the stored sums follow.
+    CloseFile(moves);
+    const InsertOutcome inserted = InsertTransactionsAtDate({editRecord});
+    if (inserted.status == InsertStatus::TooMany) done = SaveOutcome::Refused;
+    else if (inserted.status == InsertStatus::Done) done = SaveOutcome::Appended;
+    else SetIOResult(inserted.code != 0 ? inserted.code : kWriteError);
+    if (done == SaveOutcome::Appended) editRecord = NewEditRecord();
+    EndCriticalWrite();
+    if (done == SaveOutcome::Refused) MessageBox(10, kSingleFrame, 3, 1, kFileFull);
+    EndStoreOperation();
+    return done;
   } else if (position == kNewTransaction) {
     if (n >= kMaxTransactions) {
       done = SaveOutcome::Refused;

@@ -507,12 +507,10 @@ void PlanImport(const StatementTable& table, const ImportSettings& settings, con
     }
   }
 
-  // What is added: within the books' months, not after today, and, as
-  // MOVE.DAT keeps date order, not in a month before its last transaction.
+  // What is added: within the books' months and not after today (each at
+  // its date, among the transactions already in the books).
   const int today = TodayMonthNumber();
   const int todayKey = TodayYear() * 10000 + TodayMonth() * 100 + TodayDay();
-  int lastMonth = 0;
-  if (!books.empty()) lastMonth = std::max(0, MonthNumberOf(books.back().year, books.back().month));
   for (const ImportLine& line : plan.lines) {
     if (line.inBooks || line.pending) continue;
     const MoveRecord& r = line.record;
@@ -524,10 +522,6 @@ void PlanImport(const StatementTable& table, const ImportSettings& settings, con
                             MonthText(CalendarYear(0), CalendarMonth(0)));
     } else if (r.year * 10000 + r.month * 100 + r.day > todayKey || m > today) {
       plan.errors.push_back(at + date + " is after today's date " + DateText(TodayYear(), TodayMonth(), TodayDay()));
-    } else if (m < lastMonth) {
-      plan.errors.push_back(at + date + " lies in a month before the books' last transaction (" +
-                            MonthText(books.back().year, books.back().month) +
-                            "); the books keep their transactions in date order");
     } else if (r.category == 0 && !plan.ownFormat) {
       plan.errors.push_back(at + "no rule gives a category to \"" + line.description +
                             "\" (add a rule, or --default-category N)");

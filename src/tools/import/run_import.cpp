@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/store/append_transactions.h"
+#include "core/store/import_undo.h"
+#include "core/store/insert_transactions.h"
 #include "core/store/month_tables.h"
 #include "core/store/plan_files.h"
 #include "core/store/store_files.h"
@@ -32,12 +33,14 @@ constexpr const char* kUsage =
     "usage: zorvik-import [options] STATEMENT\n"
     "       zorvik-import --index INDEX [--replace] [options]\n"
     "       zorvik-import --list-profiles\n"
+    "       zorvik-import --undo-last [-C DIR]\n"
     "Adds the lines of a bank or credit-card statement (CSV, an .xlsx or .xls\n"
     "workbook, or an HTML table as some banks save it) to the books of a ZORVIK\n"
     "books directory, as the transaction screen saves them; zorvik-export's own\n"
     "CSV imports with no options. A statement whose headings a profile knows needs\n"
     "no options. All lines are checked first: nothing is written unless every line\n"
     "can be added. Lines already in the books are skipped; totals rows are left out.\n"
+    "Each line goes in at its date, also into a month before the newest transaction.\n"
     "\n"
     "The statement:\n"
     "  --date-column COL            the date (DD/MM/YYYY, DD/MM/YY or YYYY-MM-DD)\n"
@@ -76,6 +79,7 @@ constexpr const char* kUsage =
     "  --replace                    replace values already entered\n"
     "Always:\n"
     "  --dry-run                    show what would be added; write nothing\n"
+    "  --undo-last                  take back the last import, when nothing changed since\n"
     "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR, the current directory)\n"
     "  --date YYYY-MM-DD            today's date (ZORVIK_DATE, today)\n"
     "  --help, --version\n"
@@ -101,6 +105,7 @@ struct ImportCommand {
   bool separatorGiven = false;
   bool replace = false;
   bool dryRun = false;
+  bool undoLast = false;
   bool listProfiles = false;
 };
 
@@ -144,6 +149,7 @@ bool ApplySetting(ImportCommand& cmd, const std::string& name, const std::string
   else if (name == "--index") cmd.indexFile = value;
   else if (name == "--replace") cmd.replace = true;
   else if (name == "--dry-run") cmd.dryRun = true;
+  else if (name == "--undo-last") cmd.undoLast = true;
   else if (name == "-C" || name == "--dir") cmd.tool.dir = value;
   else if (name == "--date") cmd.tool.date = value;
   else if (name == "--separator") {
@@ -188,7 +194,7 @@ bool ApplyProfile(ImportCommand& cmd, const std::string& text, std::string& erro
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
     const std::string where = cmd.profile + " line " + std::to_string(number) + ": ";
     if (name == "--heading" || name == "--about") continue;  // how the profile is known
-    if (name == "--profile" || name == "--index" || name == "--dry-run" || name == "--replace" || name == "-C" ||
+    if (name == "--profile" || name == "--index" || name == "--dry-run" || name == "--undo-last" || name == "--replace" || name == "-C" ||
         name == "--dir" || name == "--date" || name == "--list-profiles") {
       error = where + name.substr(2) + " belongs on the command line";
       return false;
@@ -356,7 +362,9 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   }
   // The forecasts the statement fulfils are recorded first: a run cut off
   // before the transactions went in leaves them recorded as entered, which
-  // the program's next start finds missing and puts back to forecasting.
+  // the program's next start finds missing and puts back to forecasting
+  // (as it does after the import is taken back). Their positions are
+  // found again by that check when the insert placed them elsewhere.
   const bool recordPlans = deferred != deferredBefore;
   if (recordPlans) {
     BeginStoreOperation();
@@ -365,19 +373,65 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
     IOResult();
     if (code != 0) return Fail("DEFER.DAT could not be written: " + IOResultText(code) + "; nothing was added");
   }
-  if (const int code = AppendTransactions(plan.toAdd); code != 0) {
-    if (recordPlans) {
-      BeginStoreOperation();
-      WriteDeferredQuiet(deferredBefore);
-      LeaveStoreOperation();
-      IOResult();
-    }
-    return Fail("the transactions could not be written: " + IOResultText(code) + "; nothing was added");
+  auto forgetPlans = [&] {
+    if (!recordPlans) return;
+    BeginStoreOperation();
+    WriteDeferredQuiet(deferredBefore);
+    LeaveStoreOperation();
+    IOResult();
+  };
+  RemainderRecord before;
+  const bool hadBalance = ReadBalanceRecord(before);
+  const InsertOutcome inserted = InsertTransactionsAtDate(plan.toAdd);
+  if (inserted.status == InsertStatus::NoRoom) {
+    forgetPlans();
+    return Fail("the disk has no room for a new copy of MOVE.DAT; nothing was added");
   }
+  if (inserted.status != InsertStatus::Done) {
+    forgetPlans();
+    return Fail("the transactions could not be written: " + IOResultText(inserted.code != 0 ? inserted.code : 101) +
+                "; nothing was added");
+  }
+  RememberImport(inserted, hadBalance ? &before : nullptr);
   std::printf("added %zu transaction%s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s");
+  if (hadBalance) {
+    // A line dated before the balance was entered is already in it.
+    std::string outside;
+    for (size_t i = 0; i < plan.toAdd.size(); ++i)
+      if (!inserted.lines[i].movedBalance) outside += ReportLine(plan.toAdd[i]);
+    if (!outside.empty())
+      std::printf("not added to the balance (dated before it was entered; correct it with F8 if it lacks them):\n%s",
+                  outside.c_str());
+  }
   RemainderRecord balance;
   if (ReadBalanceRecord(balance)) std::printf("balance now %s\n", AmountText(ToDouble(balance.balance)).c_str());
+  std::puts("zorvik-import --undo-last takes this import back while nothing else changes");
   return 0;
+}
+
+int UndoLast() {
+  const UndoOutcome undo = UndoLastImport();
+  switch (undo.status) {
+    case UndoStatus::Done:
+      std::printf("took back the last import: %d transaction%s removed, the balance as before it\n", undo.removed,
+                  undo.removed == 1 ? "" : "s");
+      return 0;
+    case UndoStatus::NothingToUndo:
+      return Fail("there is no import to take back");
+    case UndoStatus::Changed: {
+      std::string what;
+      if (undo.transactionsChanged)
+        what = undo.transactionsNow != undo.transactionsAfterImport
+                   ? "MOVE.DAT holds " + std::to_string(undo.transactionsNow) + " transactions, " +
+                         std::to_string(undo.transactionsAfterImport) + " after the import"
+                   : "transactions were changed";
+      if (undo.balanceChanged) what += std::string(what.empty() ? "" : " and ") + "the balance was changed";
+      return Fail("the books changed since the last import (" + what + "); nothing was taken back");
+    }
+    case UndoStatus::Failed:
+      break;
+  }
+  return Fail("the import could not be taken back: " + IOResultText(undo.code) + "; the books are as they were");
 }
 
 int ListProfiles() {
@@ -472,6 +526,14 @@ int RunImport(int argc, char** argv) {
   }
   for (const auto& [name, value] : given)
     if (!ApplySetting(cmd, name, value, error)) return Usage(error);
+  if (cmd.undoLast) {
+    if (!cmd.statement.empty() || !cmd.indexFile.empty() || cmd.dryRun)
+      return Usage("--undo-last takes no statement, --index or --dry-run");
+    if (!OpenToolBooks(cmd.tool, ToolAccess::Write, error)) return Fail(error);
+    const int status = UndoLast();
+    CloseToolBooks();
+    return status;
+  }
   if (cmd.indexFile.empty() == cmd.statement.empty())
     return Usage(cmd.indexFile.empty() ? "no statement given" : "--index takes the place of a statement");
   StatementEncoding encoding;

@@ -250,6 +250,9 @@ TEST_P(TmuxDay, AFirstDayWithTheBooks) {
   ASSERT_TRUE(Go({"F2"}, kBackupPrompt)) << ScreenDump();
   ASSERT_TRUE(Go({"Space"}, kBackupDone)) << ScreenDump();
   ASSERT_TRUE(WaitForTextGone(kBackupDone)) << ScreenDump();
+  // Drive A: is a folder in the books, on their disk: the program says so.
+  ASSERT_TRUE(WaitForText("קסיד ותואב A ןנוכ :הרהזא")) << ScreenDump();
+  ASSERT_TRUE(WaitForTextGone("קסיד ותואב A ןנוכ :הרהזא")) << ScreenDump();
   for (const char* name : {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT", "REMAINDER.DAT"}) {
     const std::string original = ReadAll(BooksPath(name));
     EXPECT_FALSE(original.empty()) << name;

@@ -180,7 +180,9 @@ CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
 
   if (to == now) {
     Real48 expense, income;
-    totals.countResult = CountMonthSumsQuiet(TodayYear(), TodayMonth(), expense, income);
+    StoreOutcome counted;
+    CurrentMonthSums(TodayYear(), TodayMonth(), expense, income, &counted);
+    totals.countResult = counted.code;
     // 1 for today's month unless a link target other than today is set.
     const double factor = LinkFactorValue(TodayYear(), TodayMonth());
     const ObjectSumRecord& current = CategorySumsNow();

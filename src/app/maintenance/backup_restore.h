@@ -52,3 +52,6 @@ std::string_view BackupIncompleteText();
 std::string_view DisketteIncompleteText();
 std::string_view RestoreCutShortText();
 std::string StaleNotRemovedText(std::string_view name);
+// The warning after a backup to a drive whose folder is on the books' own
+// file system.
+std::string SameDiskText(char drive);

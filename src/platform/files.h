@@ -96,7 +96,6 @@ void Truncate(DosFile& f);
 
 // Closed files only.
 void Erase(DosFile& f);
-void Rename(DosFile& f, std::string_view newDosName);
 // Puts the closed file in the place of targetDosName on the same drive in
 // one step: an existing target is replaced as a whole, never left missing
 // or in part (a rename over it); the directory is synced.

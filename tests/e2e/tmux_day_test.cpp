@@ -25,7 +25,6 @@ using tmux_test::RowText;
 
 // Screen texts as the program stores them: read left to right on the pane.
 constexpr std::string_view kIntroTitle = "ZORVIK תנכות םע חילצהל דציכ";
-constexpr std::string_view kMenuTitle = "תורשפא רחב";
 constexpr std::string_view kMenuLegendTitle = "תינכותה תויורשפא תריחבל םישקמ";
 constexpr std::string_view kMainHelpTitle = "ישארה טירפתה";
 constexpr std::string_view kCategoryListTitle = "תויוכיישה תמישר";
@@ -82,7 +81,7 @@ class TmuxDay : public TmuxBooksTest, public ::testing::WithParamInterface<const
 };
 
 TEST_P(TmuxDay, AFirstDayWithTheBooks) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
 
   // The introduction, in a double frame, and nothing of the launcher's box.
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();

@@ -58,7 +58,7 @@ class TmuxKeys : public TmuxBooksTest, public ::testing::WithParamInterface<cons
 };
 
 TEST_P(TmuxKeys, KeyTestReportsTheBiosCodeOfEveryKey) {
-  StartProgram("./ZORVIK.EXE", GetParam(), "--keytest");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./ZORVIK.EXE", GetParam(), "--keytest"));
   ASSERT_TRUE(WaitForText(kKeyTestHeading)) << ScreenDump();
 
   struct Case {
@@ -104,7 +104,7 @@ TEST_P(TmuxKeys, KeyTestReportsTheBiosCodeOfEveryKey) {
 }
 
 TEST_P(TmuxKeys, SmallPaneShowsTheNoticeAndBackAtFullSizeTheScreenIsWholeAgain) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
   Press("Space");
   ASSERT_TRUE(WaitForText(kMenuTitle)) << ScreenDump();
@@ -137,7 +137,7 @@ TEST_P(TmuxKeys, SmallPaneShowsTheNoticeAndBackAtFullSizeTheScreenIsWholeAgain) 
 }
 
 TEST_P(TmuxKeys, TerminatedProgramGivesTheTerminalBack) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
   Press("Space");
   ASSERT_TRUE(WaitForText(kMenuTitle)) << ScreenDump();
@@ -191,14 +191,14 @@ class TmuxStartFailure : public TmuxBooksTest {};
 
 TEST_F(TmuxStartFailure, LauncherWithoutTheProgramSaysSoAndEndsWithZero) {
   std::filesystem::remove(BooksPath("ZORVIK.EXE"));
-  StartProgram("./START.EXE", "tmux-256color");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", "tmux-256color"));
   EXPECT_EQ(WaitForProgramEnd(), 0) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "start: no ZORVIK.EXE in the books directory /"), 0) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();
 }
 
 TEST_F(TmuxStartFailure, TerminalThatCannotPlaceTheCursorIsNamed) {
-  StartProgram("./ZORVIK.EXE", "dumb");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./ZORVIK.EXE", "dumb"));
   EXPECT_EQ(WaitForProgramEnd(), 1) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "zorvik: the terminal type TERM=dumb cannot place the cursor"), 0) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();

@@ -123,8 +123,6 @@ std::string CategoryRangeText(int16_t from, int16_t to) {
   return text;
 }
 
-const std::string& LastCategoryRangeText() { return lastRangeText; }
-
 std::string CategoryTableRow(int c) {
   if (c < 1 || c > kCategoryCount) return {};
   const double e = ToDouble(CategoryExpenseTotals[c]);

@@ -65,15 +65,8 @@ bool Confirmed(std::string_view warning) {
 std::string_view BackupDoneText() { return kBackupDone; }
 std::string_view BackupNotDoneText() { return kBackupNotDone; }
 std::string_view RestoreDoneText() { return kRestoreDone; }
-std::string_view RestoreNotDoneText() { return kRestoreNotDone; }
-std::string_view DriveNotReadyText() { return kDriveNotReady; }
-std::string_view NotBackupDisketteText() { return kNotBackupDiskette; }
-std::string_view RestoreWarningText() { return kWarning; }
-std::string_view RestoreSecondWarningText() { return kSecondWarning; }
 std::string_view NoMovesToBackUpText() { return kNoMovesToBackUp; }
 std::string_view BackupIncompleteText() { return kBackupIncomplete; }
-std::string_view DisketteIncompleteText() { return kDisketteIncomplete; }
-std::string_view RestoreCutShortText() { return kRestoreCutShort; }
 std::string SameDiskText(char drive) {
   std::string text(kSameDiskStart);
   text += drive;

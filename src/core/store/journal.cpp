@@ -285,8 +285,9 @@ std::string EncodeJournal(const std::vector<JournalEntry>& entries) {
   return out;
 }
 
-bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
-  entries.clear();
+namespace {
+
+bool DecodeEntries(std::string_view bytes, std::vector<JournalEntry>& entries) {
   if (bytes.size() < 16 || bytes.substr(0, 4) != kMagic) return false;
   const size_t length = GetU32(bytes, 4);
   if (length != bytes.size() - 16) return false;
@@ -323,6 +324,15 @@ bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
     entries.push_back(std::move(e));
   }
   return at == payload.size();
+}
+
+}  // namespace
+
+bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
+  entries.clear();
+  if (DecodeEntries(bytes, entries)) return true;
+  entries.clear();
+  return false;
 }
 
 int ClearJournal(std::string_view drivePrefix) {

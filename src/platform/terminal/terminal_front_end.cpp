@@ -325,7 +325,7 @@ bool InstallTerminalFrontEnd() {
   if (g.installed) return true;
   if (!isatty(kIn) || !isatty(kOut)) return false;
 
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");  // only the character set: numbers stay as C writes them
   if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   if (LoadTerminfo(g.caps, g.keySequences) == TerminfoResult::kUnsuitable) return false;

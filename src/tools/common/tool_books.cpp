@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/amounts/calendar.h"
 #include "core/amounts/format_real.h"
 #include "core/amounts/today.h"
 #include "core/store/balance.h"
@@ -185,7 +186,7 @@ std::string IOResultText(int code) {
 bool ParseIsoDate(const std::string& text, int& year, int& month, int& day) {
   char tail = 0;
   if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) return false;
-  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+  return year >= 1 && IsCalendarDay(year, month, day);
 }
 
 bool ParseYearMonth(const std::string& text, YearMonth& ym) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphs: bars of the months of the summary range, the categories'
 // shares, their pages, colours and printout.
 #include <string>

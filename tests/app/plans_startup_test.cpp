@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with planned transactions fallen due: they enter the books
 // before anything else is shown, and the month sums count them.
 #include <string>

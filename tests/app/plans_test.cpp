@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deferred transactions (main menu F4) and standing orders (F5)
 // screens: adding, changing, stopping and deleting through their boxes,
 // what they refuse, what enters the books at once, and their printouts.

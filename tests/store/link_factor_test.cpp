@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index linking: the compounded factor, the remembered result and when it
 // must be dropped.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deferred transactions and standing orders: their files, their calendar,
 // and their entering the books at their dates.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-export's forecast entries: what hledger --forecast shows of the
 // deferred transactions and standing orders, and the balances without it.
 #include <gtest/gtest.h>

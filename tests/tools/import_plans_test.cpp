@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-import against the deferred transactions and standing orders:
 // what the program entered is not booked again, and what arrives by
 // statement is booked from the statement and forecasts no more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by categories: each category's expense, income, balance and
 // utilisation over a range of months, 16 categories a page, and its
 // printout.

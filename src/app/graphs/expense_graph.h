@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphs: the expenses and incomes of each month of the summary range
 // as bars (main menu F9, and for the current category the category report
 // menu's F5), and the categories' expenses side by side, largest first,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main menu F4: the deferred transactions (postdated checks, purchases
 // charged later, purchases in payments), in date order, with the total due
 // in each coming month.

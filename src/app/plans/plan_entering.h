@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering what is due, with the one message that says what entered.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry box of the deferred transactions and standing orders screens:
 // one field a row, each typed with the editors of the transaction screen
 // (the line editor for the description, number fields for the category and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list window that the deferred transactions and standing orders
 // screens share: the transaction list's window (21 lines of 76 characters
 // from screen row 4), a header line, 16 rows, a totals line, a closing

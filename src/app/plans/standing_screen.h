@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main menu F5: the standing orders, each with its day, description,
 // category, amount, whether it is index-linked and its next date, and the
 // total of this month's orders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by months: one row per calendar month with its expense, income,
 // balance, index change and utilisation, for all categories or for one;
 // 16 months a page, and a printout of the months of the summary range.

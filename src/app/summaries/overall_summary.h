@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overall summary: one framed window summing up the transactions of a
 // range of months, for all categories or for one, with sums, daily, monthly
 // and yearly averages, utilisation and the account balance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cells the overall summary and the tables by month and by year are
 // made of, and the arithmetic behind their figures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/summaries/year_table.h"
 
 #include <algorithm>

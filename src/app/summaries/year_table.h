@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by years: one row per calendar year with the year's expense,
 // income, balance, summed index change and utilisation, for all categories
 // or for one; 16 years a page, printed as a hardcopy of the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction row that the transaction screen, the list of one
 // category's transactions and the transaction printout all show a
 // transaction in.

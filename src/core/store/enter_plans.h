@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Planned transactions entering the books: every pending deferred
 // transaction and standing-order occurrence dated today or earlier is put
 // into MOVE.DAT at its own date, in date order, through the journal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index linking: amounts revalued by the monthly price-index changes from
 // the month in which they were booked up to today's month.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of the planned transactions, beside the six books files:
 // DEFER.DAT (deferred transactions, and the record of every planned
 // transaction that has entered the books) and STANDING.DAT (standing

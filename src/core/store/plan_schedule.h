@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar of planned transactions: when a standing order falls due
 // and for how much, deferred payments in instalments, and what is due in a
 // month. Pure: reads only the month tables (the index values).

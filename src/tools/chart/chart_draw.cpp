@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/chart/chart_draw.h"
 
 #include <cairo-pdf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures a chart of the books draws: months, years, categories, one
 // category's months or the price index, nominal and index-linked, computed
 // with the program's own tables and arithmetic (the table by months, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planned transactions written for hledger's forecasts: deferred
 // transactions and standing orders as forecast entries ("~ DATE"), which
 // hledger reads only with --forecast, so the journal's balances stay those

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A statement's lines against the deferred transactions and standing
 // orders, so that nothing is booked twice: a line that the program has
 // already entered as a deferred transaction or a standing order's

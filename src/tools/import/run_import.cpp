@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/import/run_import.h"
 
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "tools/import/plan_matching.h"
 #include "tools/import/statement_file.h"
 #include "tools/import/statement_text.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -80,7 +82,8 @@ constexpr const char* kUsage =
     "Always:\n"
     "  --dry-run                    show what would be added; write nothing\n"
     "  --undo-last                  take back the last import, when nothing changed since\n"
-    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR, the current directory)\n"
+    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR; else here when it\n"
+    "                               holds INDEX.DAT; else ~/zorvik)\n"
     "  --date YYYY-MM-DD            today's date (ZORVIK_DATE, today)\n"
     "  --help, --version\n"
     "\n"
@@ -270,7 +273,8 @@ int ImportIndex(const ImportCommand& cmd, const StatementTable& table) {
     return 0;
   }
   if (WriteIndexChanges(plan) != 0) return Fail("INDEX.DAT could not be written; it holds its old values");
-  std::printf("%d monthly index change%s written to INDEX.DAT\n", changed, changed == 1 ? "" : "s");
+  std::printf("%d monthly index change%s written to INDEX.DAT in %s\n", changed, changed == 1 ? "" : "s",
+              OpenedBooksDirectory().c_str());
   return 0;
 }
 
@@ -393,7 +397,8 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
                 "; nothing was added");
   }
   RememberImport(inserted, hadBalance ? &before : nullptr);
-  std::printf("added %zu transaction%s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s");
+  std::printf("added %zu transaction%s to the books in %s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s",
+              OpenedBooksDirectory().c_str());
   if (hadBalance) {
     // A line dated before the balance was entered is already in it.
     std::string outside;
@@ -413,8 +418,8 @@ int UndoLast() {
   const UndoOutcome undo = UndoLastImport();
   switch (undo.status) {
     case UndoStatus::Done:
-      std::printf("took back the last import: %d transaction%s removed, the balance as before it\n", undo.removed,
-                  undo.removed == 1 ? "" : "s");
+      std::printf("took back the last import from the books in %s: %d transaction%s removed, the balance as before it\n",
+                  OpenedBooksDirectory().c_str(), undo.removed, undo.removed == 1 ? "" : "s");
       return 0;
     case UndoStatus::NothingToUndo:
       return Fail("there is no import to take back");
@@ -480,7 +485,7 @@ int RunImport(int argc, char** argv) {
       return 0;
     }
     if (name == "--version") {
-      std::puts("zorvik-import (ZORVIK 1.9)");
+      std::puts("zorvik-import (ZORVIK " ZORVIK_VERSION ")");
       return 0;
     }
     if (name.size() > 1 && name[0] == '-') {

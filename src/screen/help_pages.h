@@ -16,4 +16,7 @@ enum HelpPage : uint16_t {
   kHelpCategoryList = 7,     // app/categories/category_list.cpp
   kHelpBalanceUpdate = 8,    // app/shell/update_balance.cpp
   kHelpMaintenance = 9,      // app/maintenance/maintenance_menu.cpp
+  kHelpDeferred = 10,        // app/plans/deferred_screen.cpp
+  kHelpStandingOrders = 11,  // app/plans/standing_screen.cpp
+  kHelpGraphs = 12,          // app/graphs/expense_graph.cpp
 };

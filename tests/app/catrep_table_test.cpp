@@ -305,16 +305,20 @@ TEST_F(CatrepMenu, DoesNotOpenWithoutTheDataFiles) {
   }
 }
 
-TEST_F(CatrepMenu, GraphItemsAnnounceAndReturnToTheMenu) {
-  for (const char* key : {"F5", "F6"}) {
-    Keys(std::string(key) + " dump \"x\" dump Esc");
+TEST_F(CatrepMenu, GraphItemsShowTheirGraphsAndReturnToTheMenu) {
+  struct {
+    const char* key;
+    std::string_view title;
+  } const cases[] = {{"F5", "תוכייש ףרג"_cp}, {"F6", "ללוכ תויוכייש ףרג"_cp}};
+  for (const auto& c : cases) {
+    CurrentCategory = 1;
+    Keys(std::string(c.key) + " dump Esc dump Esc");
     CategoryReportMenu();
-    EXPECT_FALSE(KeysRanOut()) << key;
+    EXPECT_FALSE(KeysRanOut()) << c.key;
     ASSERT_EQ(Dumps().size(), 2u);
-    EXPECT_TRUE(Shows(Dumps()[0], kGraphAnnouncement)) << key;
-    EXPECT_NE(SnapshotText(Dumps()[0], 10, 1, 80).find(kGraphAnnouncement), std::string::npos);
-    EXPECT_FALSE(Shows(Dumps()[1], kGraphAnnouncement)) << key;
-    EXPECT_TRUE(Shows(Dumps()[1], kFirstItem)) << key;
+    EXPECT_TRUE(Shows(Dumps()[0], c.title)) << c.key;
+    EXPECT_FALSE(Shows(Dumps()[0], kGraphAnnouncement)) << c.key;
+    EXPECT_TRUE(Shows(Dumps()[1], kFirstItem)) << c.key;
     EXPECT_EQ(LastKey, 27);
     EXPECT_EQ(StackDepth, 0);
   }

@@ -39,6 +39,7 @@
 #include "core/store/index_linking.h"
 #include "core/store/insert_transactions.h"
 #include "core/store/month_sums.h"
+#include "core/store/plan_files.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "core/store/transactions.h"
@@ -290,6 +291,44 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
        },
        false},
       {"start-up catch-up", unstored, false, nullptr, kStartAndLeave, [] { RunZorvik(); }, false},
+      {"start-up entering", Books(), false,
+       [](FolderImage& f) {
+         // A postdated check of a past month, one of today's month not due
+         // yet, and an order on the 31st from December on: four enter.
+         DeferredRecord check;
+         check.year = 2024;
+         check.month = 1;
+         check.day = 10;
+         SetDescription(check, "check");
+         check.category = 3;
+         check.amount = ToReal48(-250.0);
+         DeferredRecord later = check;
+         later.month = 3;
+         later.day = 28;
+         std::string deferred(2 * kDeferredRecordSize, '\0');
+         EncodeDeferredRecord(check, reinterpret_cast<uint8_t*>(deferred.data()));
+         EncodeDeferredRecord(later, reinterpret_cast<uint8_t*>(deferred.data()) + kDeferredRecordSize);
+         f["DEFER.DAT"] = deferred;
+         StandingOrder rent;
+         rent.number = 1;
+         rent.day = 31;
+         rent.every = 1;
+         rent.firstYear = 2023;
+         rent.firstMonth = 12;
+         SetDescription(rent, "rent");
+         rent.category = 4;
+         rent.amount = ToReal48(-3100.0);
+         std::string orders(kStandingRecordSize, '\0');
+         EncodeStandingOrder(rent, reinterpret_cast<uint8_t*>(orders.data()));
+         f["STANDING.DAT"] = orders;
+       },
+       kStartAndLeave,
+       [] {
+         RunZorvik();
+         std::vector<MoveRecord> none;
+         EXPECT_EQ(ReadTransactions(0, 0, none), 60 + 4);
+       },
+       false},
       {"insert at date", Books(), false, nullptr, "", [] {
          // Lines of two past months, one before the balance's entry.
          std::vector<MoveRecord> tenth;

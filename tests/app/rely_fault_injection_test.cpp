@@ -36,6 +36,7 @@
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
+#include "core/store/plan_files.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/console.h"
@@ -361,6 +362,32 @@ class RelyFaultTest : public AppTest {
     WriteFileBytes("A:INDEX.DAT", IndexFileBytes(books.index));
     WriteFileBytes("A:REMAINDER.DAT", BalanceFileBytes(books.balance));
   }
+  // A deferred transaction of a past month and a standing order from
+  // December on, all due.
+  void WritePlans() {
+    DeferredRecord check;
+    check.year = 2024;
+    check.month = 1;
+    check.day = 10;
+    SetDescription(check, "check");
+    check.category = 3;
+    check.amount = ToReal48(-250.0);
+    std::string deferred(kDeferredRecordSize, '\0');
+    EncodeDeferredRecord(check, reinterpret_cast<uint8_t*>(deferred.data()));
+    WriteFileBytes("DEFER.DAT", deferred);
+    StandingOrder rent;
+    rent.number = 1;
+    rent.day = 31;
+    rent.every = 1;
+    rent.firstYear = 2023;
+    rent.firstMonth = 12;
+    SetDescription(rent, "rent");
+    rent.category = 4;
+    rent.amount = ToReal48(-3100.0);
+    std::string orders(kStandingRecordSize, '\0');
+    EncodeStandingOrder(rent, reinterpret_cast<uint8_t*>(orders.data()));
+    WriteFileBytes("STANDING.DAT", orders);
+  }
   // The program files a system diskette takes, and an AUTOEXEC.BAT.
   // The mark the last run leaves on books it left whole.
   void MarkBooksLeftWhole() { WriteFileBytes(std::string(kCleanMarkFile), ""); }
@@ -460,6 +487,12 @@ TEST_F(RelyFaultTest, StartUpOfBooksLeftWholeStoresMonthSums) {
   books.storedMonths = 1;
   ExerciseEveryStep({"start-up, books left whole", {}, [] { RunZorvik(); }, true, books,
                      [](RelyFaultTest& t) { t.MarkBooksLeftWhole(); }});
+}
+
+// Deferred transactions and a standing order fallen due enter at start-up.
+TEST_F(RelyFaultTest, StartUpEntersPlannedTransactions) {
+  ExerciseEveryStep({"start-up entering", {}, [] { RunZorvik(); }, true, SmallBooks(),
+                     [](RelyFaultTest& t) { t.WritePlans(); }});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main menu: the exit question, help, the planned items, and keys that
+// The main menu: the exit question, help, the advanced items, and keys that
 // end a screen not acting on the menu.
 #include <string>
 
@@ -66,20 +66,26 @@ TEST_F(ShellMenuTest, AltF1ShowsHelpPage2AndRunsNothing) {
   EXPECT_FALSE(FileExistsHere("REMAINDER.DAT"));
 }
 
-class ShellPlannedTest : public ShellMenuTest, public ::testing::WithParamInterface<const char*> {};
+struct AdvancedItem {
+  const char* key;
+  std::string_view title;
+};
 
-TEST_P(ShellPlannedTest, PlannedItemsOnlySaySoAndPassTheKeyOn) {
-  // The Esc that closes the message reaches the menu: the exit question.
-  EXPECT_EQ(Run(std::string("Space ") + GetParam() + " dump Esc dump Esc dump Esc \"F\""), 0);
+class ShellAdvancedTest : public ShellMenuTest, public ::testing::WithParamInterface<AdvancedItem> {};
+
+TEST_P(ShellAdvancedTest, ItemsOpenTheirScreensAndEscReturnsToTheMenu) {
+  EXPECT_EQ(Run(std::string("Space ") + GetParam().key + " dump Esc dump Esc \"F\""), 0);
   EXPECT_FALSE(KeysRanOut());
-  ASSERT_EQ(Dumps().size(), 3u);
-  EXPECT_TRUE(Shows(DumpText(0), kPlanned));
-  EXPECT_TRUE(Shows(DumpText(1), kExitQuestion));
-  EXPECT_FALSE(Shows(DumpText(1), kPlanned));
-  EXPECT_FALSE(Shows(DumpText(2), kExitQuestion));
+  ASSERT_EQ(Dumps().size(), 2u);
+  EXPECT_TRUE(Shows(DumpText(0), GetParam().title));
+  EXPECT_FALSE(Shows(DumpText(0), kPlanned));
+  EXPECT_TRUE(Shows(DumpText(1), kMenuTitle));
+  EXPECT_FALSE(Shows(DumpText(1), kExitQuestion));
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ShellPlannedTest, ::testing::Values("F4", "F5", "F9"));
+INSTANTIATE_TEST_SUITE_P(Items, ShellAdvancedTest,
+                         ::testing::Values(AdvancedItem{"F4", "תויוחד תועונת"_cp}, AdvancedItem{"F5", "עבק תוארוה"_cp},
+                                           AdvancedItem{"F9", "תואצוה ףרג"_cp}));
 
 TEST_F(ShellMenuTest, EscThatEndsAScreenDoesNotAskToLeave) {
   EXPECT_EQ(Run("Space F8 Esc dump Esc \"F\""), 0);

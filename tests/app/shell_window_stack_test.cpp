@@ -14,7 +14,10 @@ class ShellWindowStackTest : public ShellTest {};
 TEST_F(ShellWindowStackTest, TheProgramEndsWithNoWindowOpen) {
   const char* paths[] = {
       "Space Esc \"F\"",
-      "Space F4 Esc \"F\"",                            // the planned item's box
+      "Space F4 Esc Esc \"F\"",                        // the deferred transactions
+      "Space F4 Ins Esc Esc Esc \"F\"",                // a new one's box left with Esc
+      "Space F5 Ins Esc Alt+F1 Esc Esc \"F\"",         // the standing orders, their help
+      "Space F9 PgUp PgDn Esc Esc \"F\"",              // the graph
       "Space F8 Alt+F1 \"12\" Enter Esc \"F\"",        // balance: help, then a value
       "Space F8 Esc Esc \"F\"",
       "Space F6 PgUp PgDn F3 \"1\" Enter Enter \"2\" Enter Alt+P Alt+F1 Esc Esc \"F\"",

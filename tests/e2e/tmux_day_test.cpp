@@ -41,7 +41,7 @@ constexpr std::string_view kCategoryMenuTitle = "תוכישל תורשפא רח�
 constexpr std::string_view kCategoryTableTitle = "תויוכייש יפל תוסנכהו תואצוה םוכיס לבט";
 constexpr std::string_view kCategoryNumberBox = "תוכייש רפסמ רחב";
 constexpr std::string_view kCategoryTransactions = "תוכישה תועונתה תמישר";
-constexpr std::string_view kFutureVersions = "(תומדקתמ תואסרג האר) ינדיתע";
+constexpr std::string_view kCategoryGraph = "תוכייש ףרג";
 constexpr std::string_view kPrintRange = "תועונתה תספדהל םיכיראת םוחת";
 constexpr std::string_view kBackupItem = ".םינותנ יוביג - F2";
 constexpr std::string_view kBackupPrompt = "יוביגה תליחתל םישקמה דחא לע ץחלו A ןנוכל יוביג טקסיד סנכה";
@@ -204,16 +204,16 @@ TEST_P(TmuxDay, AFirstDayWithTheBooks) {
   ASSERT_TRUE(Leave(kSummaryMenuTitle, kMenuLegendTitle)) << ScreenDump();
 
   // F3: the category reports; F4 chooses category 3, whose name then
-  // heads the menu; F5 only announces the graph of later versions.
+  // heads the menu; F5 shows its graph.
   ASSERT_TRUE(Go({"F3"}, kCategoryMenuTitle)) << ScreenDump();
   ASSERT_TRUE(Go({"F4"}, kCategoryNumberBox)) << ScreenDump();
   Type("3");
   Press("Enter");
   ASSERT_TRUE(WaitForTextGone(kCategoryNumberBox)) << ScreenDump();
   ASSERT_TRUE(WaitForText("ןוזמ תוכישל תורשפא רחב")) << ScreenDump();
-  ASSERT_TRUE(Go({"F5"}, kFutureVersions)) << ScreenDump();
-  ASSERT_TRUE(Go({"Space"}, kCategoryMenuTitle)) << ScreenDump();
-  ASSERT_TRUE(WaitForTextGone(kFutureVersions)) << ScreenDump();
+  ASSERT_TRUE(Go({"F5"}, kCategoryGraph)) << ScreenDump();
+  ASSERT_TRUE(Go({"Escape"}, kCategoryMenuTitle)) << ScreenDump();
+  ASSERT_TRUE(WaitForTextGone(kCategoryGraph)) << ScreenDump();
   // F3: the table by categories, printed; PgDn and PgUp.
   ASSERT_TRUE(Go({"F3"}, kCategoryTableTitle)) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "│          │    -12.50│          │     12.50│      ןוזמ   3│"), 0) << ScreenDump();

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::size_t kPageLines = 21;
 constexpr std::size_t kWidth = 76;
-constexpr std::size_t kPages = 10;  // pages 0..9: the program and its screens
+constexpr std::size_t kPages = 13;  // pages 0..12: the program and its screens
 
 const char* const kHelpDoc = ZORVIK_BUILD_DIR "/help/HELP.DOC";
 const char* const kTool = ZORVIK_BUILD_DIR "/help/make_help_doc";
@@ -121,6 +121,9 @@ TEST_F(HelpDocFile, EachScreenFindsItsPageInVisualOrder) {
       {7, "תויוכיישה תמישר"_cp},
       {8, "הרתי ןוכדע"_cp},
       {9, "הנכות תקוזחת"_cp},
+      {10, "תויוחד תועונת"_cp},
+      {11, "עבק תוארוה"_cp},
+      {12, "םיפרג"_cp},
   };
   for (const Case& c : cases) {
     const std::string& title = Line(c.page, 1);

@@ -7,6 +7,7 @@
 #include "app/categories/category_list.h"
 #include "app/categories/category_table.h"
 #include "app/categories/category_transactions.h"
+#include "app/graphs/expense_graph.h"
 #include "app/summaries/summary_menu.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr std::string_view kTitleTail = " תוכישל תורשפא רחב"_cp;
-constexpr std::string_view kAnnouncement = "(תומדקתמ תואסרג האר) ינדיתע"_cp;
 
 const std::array<std::string, 6>& MenuItems() {
   static const std::array<std::string, 6> items = {
@@ -62,8 +62,8 @@ void CategoryReportMenu() {
         case 2: SummaryMenu(CurrentCategory); break;
         case 3: CategoryTable(SummaryFrom, SummaryTo); break;
         case 4: AskCategoryNumber(); break;
-        case 5:
-        case 6: MessageBox(10, kSingleFrame, kWaitForKey, 0, kAnnouncement); break;
+        case 5: CategoryGraph(); break;
+        case 6: CategoriesGraph(); break;
         default: break;
       }
       ++LastKey;

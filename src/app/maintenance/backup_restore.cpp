@@ -102,12 +102,17 @@ void BackupData() {
   std::vector<int64_t> sizes;
   std::vector<JournalEntry> entries;
   std::vector<JournalEntry> removals;
+  // A file that is there but cannot be looked at stops the backup with its
+  // own failure.
+  int probeFailure = 0;
   for (std::string_view name : kBackedUpFiles) {
     const std::string target = prefix + std::string(name);
-    if (ProbeCode(name) == kNoSuchFile) {
+    const int probe = ProbeCode(name);
+    if (probe == kNoSuchFile) {
       removals.push_back(RemoveEntry(target));
       continue;
     }
+    if (probe != 0) probeFailure = probe;
     copies.push_back({std::string(name), target});
     sizes.push_back(FileSizeInBytes(name));
     entries.push_back(CopyEntry(name, target));
@@ -128,6 +133,7 @@ void BackupData() {
     const int there = ProbeCode(prefix + std::string(name));
     if (there != 0 && there != kNoSuchFile) code = there;
   }
+  if (!code) code = probeFailure;
   if (code) {
   } else if (free >= needed) {
     code = StageCopies(copies, noRoomFor);
@@ -200,10 +206,21 @@ void RestoreData() {
   }
 
   std::vector<FileCopy> copies;
+  int probeFailure = 0;
   for (std::string_view name : kBackedUpFiles) {
     const std::string source = prefix + std::string(name);
-    if (ProbeFile(source).missing) continue;
+    const FileProbe probe = ProbeFile(source);
+    if (probe.missing) continue;
+    if (!probe.present && probeFailure == 0) probeFailure = probe.code;
     copies.push_back({source, std::string(name)});
+  }
+  // A file on the diskette that is there but cannot be opened: nothing is
+  // restored, and the failure is its own.
+  if (probeFailure != 0) {
+    UnlockDrive(drive);
+    ReportIOError(probeFailure, 10, 10, 1);
+    MessageBox(10, kSingleFrame, 3, 1, kRestoreNotDone);
+    return;
   }
   // The restored files and the data derived from them go together: a
   // termination signal waits until both are done, and no reader sees one

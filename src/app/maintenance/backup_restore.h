@@ -8,8 +8,10 @@
 
 // The files that hold what the user entered, in the order they are copied.
 // The other two data files are derived from them.
-inline constexpr std::array<std::string_view, 4> kBackedUpFiles = {"MOVE.DAT", "OBJECT.LST",
-                                                                   "INDEX.DAT", "REMAINDER.DAT"};
+// The deferred transactions and the standing orders go with them (the DOS
+// program ignores them on the diskette).
+inline constexpr std::array<std::string_view, 6> kBackedUpFiles = {"MOVE.DAT",      "OBJECT.LST", "INDEX.DAT",
+                                                                   "REMAINDER.DAT", "DEFER.DAT",  "STANDING.DAT"};
 // The launcher, whose date stamp records the day of the last backup.
 inline constexpr std::string_view kBackupStampFile = "START.EXE";
 

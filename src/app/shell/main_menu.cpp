@@ -8,7 +8,10 @@
 #include "app/categories/category_list.h"
 #include "app/categories/category_report_menu.h"
 #include "app/index/index_list.h"
+#include "app/graphs/expense_graph.h"
 #include "app/maintenance/maintenance_menu.h"
+#include "app/plans/deferred_screen.h"
+#include "app/plans/standing_screen.h"
 #include "app/shell/update_balance.h"
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
@@ -48,19 +51,16 @@ constexpr std::string_view kItems[] = {
     "         .תואצוה ףרג תגצה - F9"_cp,
     "            .הנכות תקוזחת - F0"_cp,
 };
-constexpr std::string_view kPlanned = "(תומדקתמ תואסרג האר) ינדיתע"_cp;
 constexpr std::string_view kLeaveQuestion = " (ל/כ) תינכותהמ תאצל"_cp;
-
-// Items 4, 5 and 9 are planned for later versions. The key that closes the
-// message stays in the buffer and reaches the menu as its first key.
-void Planned() { MessageBox(10, kSingleFrame, kWaitForKey, 0, kPlanned); }
 
 void RunItem(uint8_t choice) {
   switch (choice) {
     case 1: TransactionScreen(); break;
     case 2: SummaryMenu(0); break;
     case 3: CategoryReportMenu(); break;
-    case 4: case 5: case 9: Planned(); break;
+    case 4: DeferredScreen(); break;
+    case 5: StandingOrdersScreen(); break;
+    case 9: ExpenseGraph(); break;
     case 6: IndexListScreen(); break;
     case 7: CategoryList(); break;
     case 8: UpdateBalance(); break;

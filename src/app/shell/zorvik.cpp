@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/plans/plan_entering.h"
 #include "app/shell/introduction.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/program_state.h"
@@ -70,12 +71,16 @@ int RunLocked() {
   // The screens start afresh; the summary range runs from the base month
   // just loaded to today's month.
   ResetProgramState(ProgramStateReset::StartUp);
+  // Deferred transactions and standing orders that fell due since the last
+  // run enter the books at their dates before the month sums are caught up.
+  const PlanEntering entering = EnterDuePlans();
   CatchUpAndRepairMonthSums();
   ShowStartupRepairs();
   WarnOfClockBehind();
   const int32_t transactionCount = CountTransactions();
 
   SetTextScreen();
+  ShowPlanEntering(entering);
   if (transactionCount <= kIntroductionTransactions) ShowIntroduction();
   StartupReminders();
   MainMenu();

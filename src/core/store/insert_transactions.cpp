@@ -74,7 +74,9 @@ int ReadBalanceQuiet(Books& books) {
   int code = IOResult();
   CloseFile(f);
   IOResult();
-  if (done != 1) return code != 0 ? code : kReadError;
+  // A step that failed (a seek that did not land) is the read's failure,
+  // even when a record came.
+  if (done != 1 || code != 0) return code != 0 ? code : kReadError;
   books.balance = DecodeRemainderRecord(bytes.data());
   return 0;
 }
@@ -191,7 +193,10 @@ void CommitChange(const std::vector<uint8_t>& moves, int32_t count, int32_t from
   OpenMoveReader(reader, kMoveBlock);
   StoreMonths(&reader, months);
   CloseMoveReader(reader);
-  if (IOResult() != 0) out.sumsPending = true;
+  if (const int code = IOResult(); code != 0) {
+    out.sumsPending = true;
+    out.code = code;
+  }
 }
 
 void Begin() {

@@ -10,6 +10,7 @@
 #include "tools/common/tool_books.h"
 #include "tools/common/tool_output.h"
 #include "tools/export/export_books.h"
+#include "tools/export/export_plans.h"
 #include "zorvik_version.h"
 
 namespace {
@@ -19,7 +20,10 @@ constexpr const char* kUsage =
     "Writes the books of a ZORVIK books directory as CSV or as a journal for\n"
     "ledger and hledger. The books are only read; the program may be open on them.\n"
     "\n"
-    "  --format csv|ledger|hledger  what to write (csv)\n"
+    "  --format csv|ledger|hledger  what to write (csv); hledger adds the deferred\n"
+    "                               transactions and standing orders as forecast\n"
+    "                               entries (~ DATE), which hledger shows when asked\n"
+    "                               to forecast\n"
     "  --from YYYY-MM               first month (the first month of the books)\n"
     "  --to YYYY-MM                 last month (the last month with transactions)\n"
     "  --linked                     csv: add each amount revalued by the index\n"
@@ -100,6 +104,13 @@ int RunExport(int argc, char** argv) {
   BooksSnapshot books;
   const bool read = ReadAllTransactions(books.moves, error);
   books.hasBalance = read && ReadBalanceRecord(books.balance);
+  // hledger's journal also carries what is planned, as forecast entries.
+  std::vector<DeferredRecord> deferred;
+  std::vector<StandingOrder> orders;
+  if (read && format == "hledger") {
+    deferred = ReadDeferredQuiet();
+    orders = ReadStandingOrdersQuiet();
+  }
   CloseToolBooks();  // all is in memory: the program may write again
   if (!read) return Fail(error);
   if (linked) {
@@ -108,7 +119,8 @@ int RunExport(int argc, char** argv) {
       return Usage("--linked-to " + MonthText(linkedTo.year, linkedTo.month) + " lies outside the books' months");
   }
 
-  const std::string text = format == "csv" ? ExportCsv(books, range, linked, linkedTo) : ExportJournal(books, range);
+  std::string text = format == "csv" ? ExportCsv(books, range, linked, linkedTo) : ExportJournal(books, range);
+  if (format == "hledger") text += ExportPlannedJournal(deferred, orders, {TodayYear(), TodayMonth(), TodayDay()});
   if (!WriteToolOutput(output, text, error)) return Fail(error);
   return 0;
 }

@@ -14,6 +14,9 @@
 #include "core/store/import_undo.h"
 #include "core/store/insert_transactions.h"
 #include "core/store/month_tables.h"
+#include "core/store/plan_files.h"
+#include "core/store/store_files.h"
+#include "platform/files.h"
 #include "tools/common/tool_args.h"
 #include "tools/common/tool_books.h"
 #include "tools/common/tool_output.h"
@@ -21,6 +24,7 @@
 #include "tools/import/import_plan.h"
 #include "tools/import/import_profiles.h"
 #include "tools/import/index_import.h"
+#include "tools/import/plan_matching.h"
 #include "tools/import/statement_file.h"
 #include "tools/import/statement_text.h"
 #include "zorvik_version.h"
@@ -279,6 +283,16 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   std::vector<MoveRecord> books;
   std::string error;
   const bool read = ReadAllTransactions(books, error);
+  // The deferred transactions and standing orders, that nothing is booked
+  // twice (none when they cannot be read: nothing is then matched).
+  std::vector<DeferredRecord> deferred = ReadDeferredQuiet();
+  std::vector<StandingOrder> orders = ReadStandingOrdersQuiet();
+  if (IOResult() != 0) {
+    std::fprintf(stderr, "zorvik-import: the deferred transactions or standing orders could not be read; "
+                         "lines are not matched against them\n");
+    deferred.clear();
+    orders.clear();
+  }
   CloseToolBooks();  // a dry run has read all it needs
   if (!read) return Fail(error);
   ImportPlan plan;
@@ -288,6 +302,25 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
     PrintErrors(plan.errors);
     return Fail("nothing was written (" + std::to_string(plan.errors.size()) + " problem" +
                 (plan.errors.size() == 1 ? "" : "s") + ")");
+  }
+
+  const std::vector<DeferredRecord> deferredBefore = deferred;
+  const std::vector<PlanMatch> matches =
+      MatchPlans(plan.toAdd, deferred, orders, static_cast<int32_t>(books.size()));
+  std::string matched;
+  if (!matches.empty()) {
+    std::vector<bool> dropped(plan.toAdd.size(), false);
+    for (const PlanMatch& m : matches) {
+      const MoveRecord& r = plan.toAdd[m.line];
+      matched += "  matches " + m.what + (m.add ? " (arrives by statement), added: " : ", not added: ") +
+                 DateText(r.year, r.month, r.day) + " " + LogicalText(DescriptionText(r)) + " " +
+                 AmountText(ToDouble(r.amount)) + "\n";
+      if (!m.add) dropped[m.line] = true;
+    }
+    std::vector<MoveRecord> kept;
+    for (size_t i = 0; i < plan.toAdd.size(); ++i)
+      if (!dropped[i]) kept.push_back(plan.toAdd[i]);
+    plan.toAdd = kept;
   }
 
   std::string report;
@@ -309,6 +342,7 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
               DateText(line.record.year, line.record.month, line.record.day) + " " + line.description + " " +
               AmountText(ToDouble(line.record.amount)) + "\n";
   }
+  report += matched;
   int totals = 0, skipped = 0;
   for (const LeftOutRow& row : plan.leftOut) {
     (row.why == "a totals row" ? totals : skipped) += 1;
@@ -330,14 +364,38 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
     std::puts("nothing new to add");
     return 0;
   }
+  // The forecasts the statement fulfils are recorded first: a run cut off
+  // before the transactions went in leaves them recorded as entered, which
+  // the program's next start finds missing and puts back to forecasting
+  // (as it does after the import is taken back). Their positions are
+  // found again by that check when the insert placed them elsewhere.
+  const bool recordPlans = deferred != deferredBefore;
+  if (recordPlans) {
+    BeginStoreOperation();
+    const int code = WriteDeferredQuiet(deferred);
+    LeaveStoreOperation();
+    IOResult();
+    if (code != 0) return Fail("DEFER.DAT could not be written: " + IOResultText(code) + "; nothing was added");
+  }
+  auto forgetPlans = [&] {
+    if (!recordPlans) return;
+    BeginStoreOperation();
+    WriteDeferredQuiet(deferredBefore);
+    LeaveStoreOperation();
+    IOResult();
+  };
   RemainderRecord before;
   const bool hadBalance = ReadBalanceRecord(before);
   const InsertOutcome inserted = InsertTransactionsAtDate(plan.toAdd);
-  if (inserted.status == InsertStatus::NoRoom)
+  if (inserted.status == InsertStatus::NoRoom) {
+    forgetPlans();
     return Fail("the disk has no room for a new copy of MOVE.DAT; nothing was added");
-  if (inserted.status != InsertStatus::Done)
+  }
+  if (inserted.status != InsertStatus::Done) {
+    forgetPlans();
     return Fail("the transactions could not be written: " + IOResultText(inserted.code != 0 ? inserted.code : 101) +
                 "; nothing was added");
+  }
   RememberImport(inserted, hadBalance ? &before : nullptr);
   std::printf("added %zu transaction%s to the books in %s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s",
               OpenedBooksDirectory().c_str());

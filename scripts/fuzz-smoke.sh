@@ -7,21 +7,28 @@
 #   scripts/fuzz-smoke.sh                       every target, 20 s each
 #   FUZZ_SECONDS=3600 scripts/fuzz-smoke.sh whole_program_fuzz
 #   FUZZ_KEEP_CORPUS=1 ...                      keep what was found (<build>/corpus/)
+#   FUZZ_BUILD_DIR=build/test-sanitize ...      the targets of that build (default build/fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
 dir=${FUZZ_BUILD_DIR:-build/fuzz}
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(data_files_fuzz parse_real_fuzz help_viewer_fuzz key_script_fuzz whole_program_fuzz terminfo_fuzz
-  statement_files_fuzz)
+  journal_fuzz statement_files_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz smoke: clang++ is missing (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-echo "== fuzz build"
-CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZORVIK_FUZZ=ON -DZORVIK_TESTS=OFF -DZORVIK_BENCH=OFF >/dev/null
+# A build directory that has the fuzz targets already (./test.sh's sanitizer
+# build, made with clang) is used as it is; otherwise one is made.
+if [ -f "$dir/fuzz/cmake_install.cmake" ]; then
+  echo "== fuzz targets of $dir"
+else
+  echo "== fuzz build"
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZORVIK_FUZZ=ON -DZORVIK_TESTS=OFF -DZORVIK_BENCH=OFF >/dev/null
+fi
 cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$dir/artifacts" "$dir/corpus"

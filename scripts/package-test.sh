@@ -11,7 +11,7 @@
 set -euo pipefail
 root_dir="$(cd "$(dirname "$0")/.." && pwd)"
 
-for tool in dpkg-deb dpkg-shlibdeps lintian mandoc man desktop-file-validate cmp gzip; do
+for tool in dpkg-deb dpkg-shlibdeps readelf lintian mandoc man desktop-file-validate cmp gzip; do
   command -v "$tool" >/dev/null || { echo "package-test: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
@@ -59,6 +59,20 @@ for f in usr/bin/zorvik usr/bin/zorvik-print usr/libexec/zorvik/zorvik usr/libex
          usr/share/applications/zorvik.desktop usr/share/icons/hicolor/scalable/apps/zorvik.svg \
          usr/share/doc/zorvik/copyright usr/share/doc/zorvik/changelog.gz usr/share/doc/zorvik/README.md; do
   check "the package holds /$f" test -f "$root/$f"
+done
+
+# The program and its launcher carry the C++ run-time in themselves and
+# need only the C library (libc and its dynamic loader); the tools may link
+# what they use.
+only_libc() {  # only_libc PROGRAM: readelf names no other library it needs (printed if it does)
+  local needed
+  needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [ -n "$needed" ] || return 1
+  ! grep -vE '^(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)$' <<<"$needed"
+}
+for program in start zorvik; do
+  check "/usr/libexec/zorvik/$program needs only the C library (it needs the libraries above)" \
+    only_libc "$root/usr/libexec/zorvik/$program"
 done
 
 check "the changelog's newest entry is version $version" \

@@ -98,7 +98,7 @@ LockOutcome LockOperations(DirLock& lock, char drive, LockMode mode, bool wait, 
   // Never through a link, and without blocking on a FIFO; flock needs no
   // write access, so an existing lock file serves a read-only directory.
   constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = openat(dir, kLockFileName, O_RDWR | O_CREAT | kFlags, 0644);
+  int fd = openat(dir, kLockFileName, O_RDWR | O_CREAT | kFlags, 0600);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
     fd = openat(dir, kLockFileName, O_RDONLY | kFlags);
   const int openError = errno;

@@ -98,11 +98,11 @@ void ResetFileSeam() {
 
 void SetDiskObserver(DiskObserver observer) { gDiskObserver = observer; }
 
-int DiskOpenCreate(const std::string& path, int accessFlags) {
+int DiskOpenCreate(const std::string& path, int accessFlags, mode_t mode) {
   DiskEvent e = EventOf(DiskOp::Create);
   e.path = path;
   Before(e);
-  return After(e, open(path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  return After(e, open(path.c_str(), accessFlags | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
 }
 
 ssize_t DiskWrite(int fd, const void* data, size_t size) {

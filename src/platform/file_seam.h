@@ -70,7 +70,8 @@ using DiskObserver = void (*)(const DiskEvent& event);
 void SetDiskObserver(DiskObserver observer);  // null: none
 
 // The calls themselves, each with the meaning of its Linux namesake.
-int DiskOpenCreate(const std::string& path, int accessFlags);  // O_CREAT | O_TRUNC, mode 0644
+// O_CREAT | O_TRUNC; `mode` is the permission bits a new file is made with.
+int DiskOpenCreate(const std::string& path, int accessFlags, mode_t mode);
 ssize_t DiskWrite(int fd, const void* data, size_t size);
 int DiskTruncate(int fd, off_t length);
 int DiskSync(int fd);

@@ -37,6 +37,7 @@ struct DosFile {
   std::string textBuffer;   // text input: bytes read and not yet taken
   bool textEof = false;     // text input: nothing more to read
   size_t textPos = 0;       // text input: next byte of textBuffer
+  std::string inPlaceOf;    // CreateInPlaceOf: the file whose mode a create takes
 };
 
 // Pending I/O result, returned and cleared.
@@ -53,11 +54,24 @@ void Assign(DosFile& f, std::string_view dosName);
 // a name that is a link is refused with 5, so a dangling link never makes a
 // file appear elsewhere.
 //
+// The books are private: a file the program creates is made readable and
+// writable by its owner only (0600), a program (a name ending in .EXE)
+// also executable by its owner (0700), with the mode of the call that
+// makes it; the mode of a file that exists is never changed. A file made
+// to take the place of another (ReplaceFile) takes that file's mode
+// instead, when it is told which (CreateInPlaceOf). A drive whose file
+// system has no modes takes what it can.
+//
 // Opens an existing file for reading and writing (read only when the file
 // or its drive does not allow writing, or the name is a link). Position 0.
 void Reset(DosFile& f, uint16_t recordSize);
 // Creates the file (or truncates an existing one), reading and writing.
 void Rewrite(DosFile& f, uint16_t recordSize);
+// The assigned file is made (Rewrite, RewriteText) to take the place of
+// `targetDosName` later: when that is a plain file then, the new file gets
+// its permission bits, so that a file replaced keeps its mode. Call after
+// Assign.
+void CreateInPlaceOf(DosFile& f, std::string_view targetDosName);
 void Close(DosFile& f);
 
 // Record position and size, in records of the file's record size.
@@ -82,7 +96,6 @@ void Truncate(DosFile& f);
 
 // Closed files only.
 void Erase(DosFile& f);
-void Rename(DosFile& f, std::string_view newDosName);
 // Puts the closed file in the place of targetDosName on the same drive in
 // one step: an existing target is replaced as a whole, never left missing
 // or in part (a rename over it); the directory is synced.
@@ -107,6 +120,11 @@ bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_
 // Free bytes on a drive: 0 = current, 1 = A:, 2 = B:, 3 = C:. -1 when the
 // drive is not ready (its directory is missing).
 int64_t DiskFree(uint8_t drive);
+
+// Whether the directory standing for drive 'A' or 'B' lies on the same
+// file system as the books directory (a backup there is lost with the
+// books' disk); false when either cannot be looked at.
+bool DriveOnBooksDisk(char drive);
 
 // Current drive letter: 'A' or 'B' when the books directory lies inside the
 // directory standing for that drive, otherwise 'C'.

@@ -15,6 +15,7 @@ int gCriticalDepth = 0;
 volatile std::sig_atomic_t gTerminationPending = 0;
 volatile std::sig_atomic_t gTerminationCode = 0;
 bool gExiting = false;
+void (*gLeaveAction)() = nullptr;
 
 void OnTerminationSignal(int signal) { RequestTermination(128 + signal); }
 
@@ -32,6 +33,15 @@ void PlatformExit(int exitCode) {
   }
   std::fflush(nullptr);
   std::exit(exitCode);
+}
+
+void SetLeaveAction(void (*action)()) { gLeaveAction = action; }
+
+void LeaveRun(int exitCode) {
+  void (*action)() = gLeaveAction;
+  gLeaveAction = nullptr;
+  if (action != nullptr && !gExiting) action();
+  PlatformExit(exitCode);
 }
 
 void BeginCriticalWrite() { ++gCriticalDepth; }

@@ -30,6 +30,15 @@ const FrontEnd* CurrentFrontEnd();
 // the code. Deferred while a data file is being written (see below).
 [[noreturn]] void PlatformExit(int exitCode);
 
+// What the program does to end its run when the user leaves it from where
+// the front end cannot show it (a terminal too small): the same end as its
+// own exit (put back what the run took: the mark of books left whole, the
+// lock). Set by the program while it holds the books; null for nothing.
+void SetLeaveAction(void (*action)());
+// The user left: the leave action, then PlatformExit(exitCode). Front ends
+// call it only while the program waits for a key outside a data-file write.
+[[noreturn]] void LeaveRun(int exitCode);
+
 // Data-file writes run inside a critical section: a termination signal that
 // arrives meanwhile takes effect when the outermost section ends.
 void BeginCriticalWrite();

@@ -41,7 +41,7 @@ bool OpenStream() {
     gPipe = popen(gTarget.c_str() + 1, "w");
     return gPipe != nullptr;
   }
-  gFd = open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  gFd = open(FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   return gFd >= 0;
 }
 

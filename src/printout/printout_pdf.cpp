@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/cp862.h"
+#include "printout/text_layout.h"
 
 namespace {
 
@@ -45,16 +46,9 @@ struct Renderer {
   std::string warning;
 };
 
+// The printout's text is in visual order already: laid out left to right.
 PangoLayout* NewLayout(Renderer& r, const std::string& utf8, bool bold, double size) {
-  PangoLayout* layout = pango_layout_new(r.context);
-  PangoFontDescription* font = pango_font_description_from_string(kFontFamilies);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  pango_layout_set_auto_dir(layout, FALSE);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  return layout;
+  return NewTextLayout(r.context, kFontFamilies, utf8, size, bold, false);
 }
 
 double LayoutWidth(PangoLayout* layout) {

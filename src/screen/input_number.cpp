@@ -6,10 +6,17 @@
 #include "core/amounts/parse_real.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
+#include "platform/cp862.h"
 #include "screen/cursor.h"
 #include "screen/field_cells.h"
+#include "screen/frame.h"
 #include "screen/line_editor.h"
+#include "screen/message_box.h"
 #include "screen/window_stack.h"
+
+void ReportMisplacedComma() {
+  MessageBox(10, kSingleFrame, 3, 1, "הדוקנ םידילקמ רבשל ;םיפלא ןיב קר דירפמ קיספ"_cp);
+}
 
 Real48 InputNumber(int left, int top, int maxLength, uint8_t frameStyle, std::string_view prompt,
                    uint8_t& key) {
@@ -25,8 +32,11 @@ Real48 InputNumber(int left, int top, int maxLength, uint8_t frameStyle, std::st
     const std::string text = EditLine(left + 3 + maxLength, top + 2, maxLength, 0, 0, 0, key);
     if (key == kKeyAltF1 || key == kKeyEsc) return Real48{};
     const bool empty = text.empty() || text[0] == ' ';
-    const ParsedReal parsed = ParseReal(text);
-    if (parsed.errorPosition != 0 && !empty) continue;
+    const ParsedAmount parsed = ParseAmount(text);
+    if (parsed.errorPosition != 0 && !empty) {
+      if (parsed.misplacedComma) ReportMisplacedComma();
+      continue;
+    }
     SetCursor(1);
     return empty ? Real48{} : parsed.value;
   }

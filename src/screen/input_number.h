@@ -20,7 +20,13 @@
 // empty entry, for an entry that starts with a blank, and for Esc and Alt+F1
 // (which return at once, the cursor left visible). Text that is not a number
 // is edited again: the field keeps showing it and the cursor goes back to
-// the field's first column, so typing overwrites it. On a normal return the
-// cursor is hidden.
+// the field's first column, so typing overwrites it; a comma that does not
+// stand between groups of three digits (ParseAmount) is said so first, in a
+// message of three seconds. On a normal return the cursor is hidden.
 Real48 InputNumber(int left, int top, int maxLength, uint8_t frameStyle, std::string_view prompt,
                    uint8_t& key);
+
+// The message for an amount with a comma out of place ("1,5"): a comma
+// separates thousands only. Shown three seconds with a beep; the screen
+// under it is put back.
+void ReportMisplacedComma();

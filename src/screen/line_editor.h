@@ -16,6 +16,14 @@
 // hebrew 1: the cursor starts at the field's right end and text grows to the
 //   left; Latin keys become Hebrew letters through HebrewKeyMap. A full field
 //   takes no more characters and no Backspace; Right moves back into it.
+//   Numbers read left to right inside the Hebrew: a digit typed just left of
+//   a number joins it at its right end (the number moves left), and right
+//   after a digit the keys . , / - : write themselves (12.5, 1,200, 12/05,
+//   03-1234567, 10:30) instead of their Hebrew letters; a separator stands
+//   left of the number until a digit follows it. Backspace with a number
+//   right of the cursor takes the number's last digit (its rightmost). So
+//   the field holds the visual order in which a right-to-left line lays the
+//   typed text out, and numbers already in the field are never reversed.
 // hebrew 0: the cursor starts at the field's first column and text grows to
 //   the right; Backspace deletes left of the cursor.
 // navExit 1: Up, Down, Left, Right, PgUp and PgDn end the edit; 0: Left and

@@ -67,6 +67,19 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
   EXPECT_EQ(DaysInMonth(13, 1996), 0);
 }
 
+TEST(Calendar, CalendarDays) {
+  const struct {
+    int year, month, day;
+    bool real;
+  } cases[] = {
+      {2024, 2, 29, true},  {2023, 2, 29, false}, {2100, 2, 29, true},  // every fourth year, as DOS counts
+      {2024, 1, 31, true},  {2024, 4, 31, false}, {2024, 12, 31, true}, {2024, 1, 0, false},
+      {2024, 1, 32, false}, {2024, 0, 1, false},  {2024, 13, 1, false}, {2024, -1, 1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsCalendarDay(c.year, c.month, c.day), c.real) << c.year << "-" << c.month << "-" << c.day;
+}
+
 TEST(MonthNumberOf, CountsFromTheBaseMonth) {
   const YearMonth base{1992, 11};
   EXPECT_EQ(MonthNumberOf(1992, 11, base), 0);

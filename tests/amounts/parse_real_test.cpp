@@ -63,6 +63,46 @@ TEST(ParseReal, Table) {
   }
 }
 
+// An amount may group its thousands with commas; any other comma is refused
+// as misplaced, never read as a decimal comma nor dropped.
+TEST(ParseAmount, Table) {
+  const struct {
+    const char* text;
+    double value;
+    int errorPosition;
+    bool misplacedComma;
+  } cases[] = {
+      {"1,200.5", 1200.5, 0, false},
+      {"1,200", 1200, 0, false},
+      {"12,345,678", 12345678, 0, false},
+      {"-1,000.25", -1000.25, 0, false},
+      {"  999,999", 999999, 0, false},
+      {"1200.5", 1200.5, 0, false},  // no comma: as ParseReal
+      {"12.5", 12.5, 0, false},
+      {"1,5", 0, 2, true},           // a decimal comma is not 15
+      {"12,50", 0, 3, true},
+      {"1,2345", 0, 2, true},
+      {",500", 0, 1, true},
+      {"1234,567", 0, 5, true},      // a first group of four digits
+      {"1,200,", 0, 6, true},
+      {"1,,200", 0, 2, true},
+      {"1,200,5", 0, 6, true},       // the comma before the short group
+      {"1.5,0", 0, 4, true},         // a comma after the point
+      {"1,200.5,0", 0, 8, true},
+      {"1,200x", 0, 6, false},       // another fault, counted as typed
+      {"1,200 ", 0, 6, false},
+      {"1,200.", 1200, 0, false},
+      {"12x", 0, 3, false},
+      {"", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    const ParsedAmount parsed = ParseAmount(c.text);
+    EXPECT_EQ(parsed.errorPosition, c.errorPosition) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.misplacedComma, c.misplacedComma) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.value, ToReal48(c.value)) << '"' << c.text << '"';
+  }
+}
+
 // The value is the nearest Real48 of the decimal number.
 TEST(ParseReal, ValueIsTheNearestReal48) {
   const char* texts[] = {"0.1", "12.34", "99999.99", "-0.01", "3.14159265358979", "1.0302"};

@@ -248,10 +248,10 @@ TEST_F(CatrepTable, PrintsEveryCategoryWithFigures) {
   size_t at = 0;
   while (at < lines.size() && lines[at] != kPrintEmphasisOn) ++at;
   ASSERT_EQ(at, 4u) << "the four lines of the page header come first";
+  constexpr std::string_view kTitle = "תויוכייש יפל תועונת םוכיס"_cp;
   std::vector<std::string> expected = {
       std::string(kPrintEmphasisOn),
-      PadLeft(screen_texts::kIndexLinked, 14) +
-          PadLeft(CategoryRangeText(0, 2) + std::string("תויוכייש יפל תועונת םוכיס"_cp), 66),
+      PadLeft(screen_texts::kIndexLinked, 14) + PadLeft(CategoryRangeText(0, 2) + std::string(kTitle), 66),
       std::string(kPrintEmphasisOff),
       std::string(TableHeaderLine(4))};
   for (int c : {1, 2, 3, 4, 6}) expected.push_back(CategoryTableRow(c));  // not 5: nothing in it

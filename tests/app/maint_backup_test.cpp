@@ -47,10 +47,33 @@ TEST_F(BackupTest, CopiesTheFourFilesToAAndStampsTheLauncherWithToday) {
   ExpectBooks(CurrentBooks());  // the books themselves are untouched
   ExpectStamp("START.EXE", 2024, 5, 20);
   EXPECT_TRUE(DumpShows(screen_texts::kBackupDone));
+  // Drive A's folder lies in the books: the backup is on their disk, and
+  // the program says so (the one bell of the run).
+  EXPECT_TRUE(DumpShows("הרוצתה ץבוקב םיעבוק ןנוכה תא .םינותנה לש קסיד ותואב A ןנוכ :הרהזא"_cp));
   EXPECT_EQ(LastKey, 'x');
-  EXPECT_EQ(Bells(), 0);
+  EXPECT_EQ(Bells(), 1);
   EXPECT_EQ(EscKeysFed(), 0);
   EXPECT_EQ(StackDepth, 0);
+}
+
+// A drive folder on another file system (a stick, a second disk) gets the
+// backup without the warning.
+TEST_F(BackupTest, DriveOnAnotherDiskGetsNoWarning) {
+  std::string other = "/dev/shm/zorvik-drive-XXXXXX";
+  if (mkdtemp(other.data()) == nullptr) GTEST_SKIP() << "no /dev/shm to stand for another disk";
+  SetDriveDirectory('A', other);
+  if (DriveOnBooksDisk('A')) {
+    std::filesystem::remove_all(other);
+    GTEST_SKIP() << "/dev/shm is on the books' file system here";
+  }
+  Keys("\"x\"");
+  BackupData();
+  EXPECT_TRUE(DumpShows(screen_texts::kBackupDone));
+  EXPECT_FALSE(DumpShows(SameDiskText('A')));
+  EXPECT_EQ(Bells(), 0);
+  EXPECT_TRUE(std::filesystem::exists(other + "/MOVE.DAT"));
+  SetDriveDirectory('A', BooksDir() + "/A");
+  std::filesystem::remove_all(other);
 }
 
 TEST_F(BackupTest, ReplacesAnOlderBackup) {

@@ -92,8 +92,11 @@ TEST_F(ControlBytesTest, ThePrintedRowHasBlanksForTheControlBytes) {
   std::string blanked = kControls;
   for (char& ch : blanked)
     if (static_cast<uint8_t>(ch) < 32) ch = ' ';
-  const std::string row = std::string("│          │      2.50││"_cp) + PadLeft("ab cd ef", 11) +
-                          std::string("││"_cp) + PadLeft(blanked, 27) + std::string("││  2/3/2024│"_cp);
+  constexpr std::string_view kAmounts = "│          │      2.50││"_cp;
+  constexpr std::string_view kBars = "││"_cp;
+  constexpr std::string_view kDate = "││  2/3/2024│"_cp;
+  const std::string row = std::string(kAmounts) + PadLeft("ab cd ef", 11) + std::string(kBars) +
+                          PadLeft(blanked, 27) + std::string(kDate);
   bool printed = false;
   for (const std::string& line : PrinterLines()) printed = printed || line == row;
   EXPECT_TRUE(printed);

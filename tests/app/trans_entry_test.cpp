@@ -62,6 +62,8 @@ TEST_F(TransEntryTest, ExpenseIsAlwaysNegativeAndIncomeAsTyped) {
       {R"(Left "-30" Enter)", -30},        // a negative income is an expense
       {R"("12x" Enter "45" Enter)", -45},  // not a number: the cell is edited again
       {R"("40" Left Enter)", -40},         // the income cell left empty keeps the amount
+      {R"("1,200.5" Enter)", -1200.5},     // thousands grouped with a comma
+      {R"("1,5" Enter "2" Enter)", -2},    // a decimal comma is refused, never 15
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amountKeys);

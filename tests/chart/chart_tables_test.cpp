@@ -5,10 +5,10 @@
 // linking on and off.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +23,70 @@ namespace {
 // Row labels of the overall summary (visual order, as the screen shows them).
 constexpr const char* kMonthSumLabel = "ישדוח םוכיס";
 constexpr const char* kYearSumLabel = "יתנש םוכיס";
+
+bool IsDigitAt(const std::string& s, size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); }
+
+// Whether s[from, to) is all digits (and not empty).
+bool AllDigits(const std::string& s, size_t from, size_t to) {
+  if (from >= to || to > s.size()) return false;
+  for (size_t i = from; i < to; ++i)
+    if (!IsDigitAt(s, i)) return false;
+  return true;
+}
+
+// The month "m/yy" at the start of a cell of the table by months ("3/24 ..."),
+// or "" when the cell does not start with one.
+std::string MonthAtStart(const std::string& cell) {
+  const size_t slash = cell.find('/');
+  if (slash == std::string::npos || slash < 1 || slash > 2 || !AllDigits(cell, 0, slash)) return "";
+  if (!AllDigits(cell, slash + 1, slash + 3) || cell.size() < slash + 4 || cell[slash + 3] != ' ') return "";
+  return cell.substr(0, slash + 3);
+}
+
+// A year of the table by years: 19xx or 20xx.
+bool IsYearCell(const std::string& cell) {
+  return cell.size() == 4 && AllDigits(cell, 0, 4) && (cell.starts_with("19") || cell.starts_with("20"));
+}
+
+// Every '%' followed by blanks, with the blanks, replaced by `with`.
+std::string ReplacePercentAndBlanks(const std::string& text, const std::string& with) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i + 1;
+    if (text[i] == '%')
+      while (end < text.size() && text[end] == ' ') ++end;
+    if (text[i] == '%' && end > i + 1) out += with;
+    else out += text.substr(i, end - i);
+    i = end;
+  }
+  return out;
+}
+
+// A category cell, its name then its number (up to three digits, blanks
+// between): the name and the number, or false.
+bool SplitCategoryCell(const std::string& cell, std::string& name, std::string& number) {
+  size_t digits = cell.size();
+  while (digits > 0 && cell.size() - digits < 3 && IsDigitAt(cell, digits - 1)) --digits;
+  if (digits == cell.size()) return false;
+  number = cell.substr(digits);
+  size_t end = digits;
+  while (end > 0 && cell[end - 1] == ' ') --end;
+  name = cell.substr(0, end);
+  return true;
+}
+
+// A date cell "d/m/yyyy": its day, month and year, or false.
+bool SplitDateCell(const std::string& cell, int& day, int& month, int& year) {
+  const size_t first = cell.find('/');
+  const size_t second = first == std::string::npos ? std::string::npos : cell.find('/', first + 1);
+  if (second == std::string::npos || first > 2 || second - first - 1 > 2 || cell.size() - second - 1 != 4 ||
+      !AllDigits(cell, 0, first) || !AllDigits(cell, first + 1, second) || !AllDigits(cell, second + 1, cell.size()))
+    return false;
+  day = std::stoi(cell.substr(0, first));
+  month = std::stoi(cell.substr(first + 1, second - first - 1));
+  year = std::stoi(cell.substr(second + 1));
+  return true;
+}
 
 // An amount as a table cell shows it: blank for zero.
 std::string Shown(const std::string& amount) { return amount == "0.00" ? "" : AsTableCell(amount); }
@@ -62,12 +126,12 @@ TEST_P(ChartTables, MonthsEqualTheTableByMonthsAndTodaysMonthTheSummary) {
   ASSERT_GE(screens.size(), 3u);
   // month "m/yy" -> cells of its row
   std::map<std::string, std::vector<std::string>> table;
-  const std::regex month(R"(^(\d{1,2}/\d\d) .*)");
   for (size_t s = 1; s <= 2; ++s)
     for (const std::string& row : screens[s]) {
       const std::vector<std::string> cells = Cells(row);
-      std::smatch m;
-      if (cells.size() >= 8 && std::regex_match(cells[7], m, month)) table[m[1]] = cells;
+      if (cells.size() < 8) continue;
+      const std::string month = MonthAtStart(cells[7]);
+      if (!month.empty()) table[month] = cells;
     }
 
   const std::vector<CsvRow> data = ChartData(Args("months"));
@@ -90,8 +154,7 @@ TEST_P(ChartTables, MonthsEqualTheTableByMonthsAndTodaysMonthTheSummary) {
     EXPECT_EQ(Shown(r.at("income")), cells[5]) << key;
     EXPECT_EQ(AsTableCell(r.at("balance")), cells[4]) << key;
     const std::string index = r.at("index_change") == "0.000" ? "" : "%  " + r.at("index_change");
-    EXPECT_EQ(std::regex_replace(index, std::regex("% +"), "% "), std::regex_replace(cells[3], std::regex("% +"), "% "))
-        << key;
+    EXPECT_EQ(ReplacePercentAndBlanks(index, "% "), ReplacePercentAndBlanks(cells[3], "% ")) << key;
     ++compared;
   }
   EXPECT_EQ(compared, 22);
@@ -101,11 +164,10 @@ TEST_P(ChartTables, YearsEqualTheTableByYearsAndThisYearTheSummary) {
   const auto screens = Zorvik(Keys("F2 dump F1 PgUp dump"));
   ASSERT_GE(screens.size(), 2u);
   std::map<std::string, std::vector<std::string>> table;  // year -> cells before it
-  const std::regex yearCell(R"(^(19|20)\d\d$)");
   for (const std::string& row : screens[1]) {
     const std::vector<std::string> cells = Cells(row);
     for (size_t i = 5; i < cells.size(); ++i)
-      if (std::regex_match(cells[i], yearCell)) table[cells[i]] = std::vector<std::string>(cells.begin(), cells.begin() + i);
+      if (IsYearCell(cells[i])) table[cells[i]] = std::vector<std::string>(cells.begin(), cells.begin() + i);
   }
   const std::vector<CsvRow> data = ChartData(Args("years"));
   ASSERT_EQ(data.size(), 3u);
@@ -124,7 +186,7 @@ TEST_P(ChartTables, YearsEqualTheTableByYearsAndThisYearTheSummary) {
     EXPECT_EQ(Shown(r.at("expense")), cells[n - 1]);
     EXPECT_EQ(Shown(r.at("income")), cells[n - 2]);
     EXPECT_EQ(AsTableCell(r.at("balance")), cells[n - 3]);
-    EXPECT_EQ(std::regex_replace(cells[n - 4], std::regex("% +"), ""), r.at("index_change"));
+    EXPECT_EQ(ReplacePercentAndBlanks(cells[n - 4], ""), r.at("index_change"));
   }
 }
 
@@ -132,13 +194,12 @@ TEST_P(ChartTables, CategoriesEqualTheTableByCategories) {
   const auto screens = Zorvik(Keys("F3 F3 dump PgDn dump PgDn dump PgDn dump PgDn dump PgDn dump PgDn dump"));
   ASSERT_GE(screens.size(), 7u);
   std::map<std::string, std::vector<std::string>> table;  // number -> cells
-  const std::regex category(R"(^(.*?) *(\d{1,3})$)");
   for (size_t s = 0; s < 7; ++s)
     for (const std::string& row : screens[s]) {
       const std::vector<std::string> cells = Cells(row);
-      std::smatch m;
-      if (cells.size() >= 7 && std::regex_match(cells[6], m, category) && (!cells[4].empty() || !cells[5].empty()))
-        table[m[2]] = {cells[5], cells[4], cells[3], m[1]};  // expense, income, balance, name
+      std::string name, number;
+      if (cells.size() >= 7 && SplitCategoryCell(cells[6], name, number) && (!cells[4].empty() || !cells[5].empty()))
+        table[number] = {cells[5], cells[4], cells[3], name};  // expense, income, balance, name
     }
   ASSERT_GE(table.size(), 15u);
 
@@ -170,7 +231,6 @@ TEST_P(ChartTables, CategoriesEqualTheTableByCategories) {
 TEST_P(ChartTables, OneCategorysMonthsEqualTheSumsOfItsList) {
   const auto screens = Zorvik(Keys("F3 F1 \"3\" Enter dump PgUp dump PgUp dump PgUp dump PgUp dump"));
   ASSERT_GE(screens.size(), 2u);
-  const std::regex date(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)");
   std::set<std::string> seen;
   struct Sums {
     double expense = 0, income = 0;
@@ -180,10 +240,11 @@ TEST_P(ChartTables, OneCategorysMonthsEqualTheSumsOfItsList) {
   for (const auto& screen : screens)
     for (const std::string& row : screen) {
       const std::vector<std::string> cells = Cells(row);
-      std::smatch m;
-      if (cells.size() < 10 || !std::regex_match(cells[cells.size() - 2], m, date) || !seen.insert(row).second) continue;
-      char key[8];
-      std::snprintf(key, sizeof key, "%s-%02d", m[3].str().c_str(), std::stoi(m[2]));
+      int day = 0, month = 0, year = 0;
+      if (cells.size() < 10 || !SplitDateCell(cells[cells.size() - 2], day, month, year) || !seen.insert(row).second)
+        continue;
+      char key[16];
+      std::snprintf(key, sizeof key, "%04d-%02d", year, month);
       months[key].income += Number(cells[2]);
       months[key].expense += Number(cells[3]);
       ++months[key].rows;

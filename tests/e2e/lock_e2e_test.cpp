@@ -99,7 +99,7 @@ TEST_F(LockRun, BooksHeldByAnotherProcessAreLeftAloneUntilItDies) {
 class LockTmux : public TmuxBooksTest {};
 
 TEST_F(LockTmux, ASecondProgramWhileStartRunsTheFirstWritesNothing) {
-  StartProgram("./START.EXE", "tmux-256color");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", "tmux-256color"));
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
   Press("Space");
   ASSERT_TRUE(WaitForText(kMenuLegendTitle)) << ScreenDump();

@@ -25,7 +25,6 @@ using tmux_test::RowText;
 
 // Screen texts as the program stores them: read left to right on the pane.
 constexpr std::string_view kIntroTitle = "ZORVIK תנכות םע חילצהל דציכ";
-constexpr std::string_view kMenuTitle = "תורשפא רחב";
 constexpr std::string_view kMenuLegendTitle = "תינכותה תויורשפא תריחבל םישקמ";
 constexpr std::string_view kMainHelpTitle = "ישארה טירפתה";
 constexpr std::string_view kCategoryListTitle = "תויוכיישה תמישר";
@@ -82,7 +81,7 @@ class TmuxDay : public TmuxBooksTest, public ::testing::WithParamInterface<const
 };
 
 TEST_P(TmuxDay, AFirstDayWithTheBooks) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
 
   // The introduction, in a double frame, and nothing of the launcher's box.
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
@@ -250,6 +249,9 @@ TEST_P(TmuxDay, AFirstDayWithTheBooks) {
   ASSERT_TRUE(Go({"F2"}, kBackupPrompt)) << ScreenDump();
   ASSERT_TRUE(Go({"Space"}, kBackupDone)) << ScreenDump();
   ASSERT_TRUE(WaitForTextGone(kBackupDone)) << ScreenDump();
+  // Drive A: is a folder in the books, on their disk: the program says so.
+  ASSERT_TRUE(WaitForText("קסיד ותואב A ןנוכ :הרהזא")) << ScreenDump();
+  ASSERT_TRUE(WaitForTextGone("קסיד ותואב A ןנוכ :הרהזא")) << ScreenDump();
   for (const char* name : {"MOVE.DAT", "OBJECT.LST", "INDEX.DAT", "REMAINDER.DAT"}) {
     const std::string original = ReadAll(BooksPath(name));
     EXPECT_FALSE(original.empty()) << name;

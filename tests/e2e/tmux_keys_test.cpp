@@ -58,7 +58,7 @@ class TmuxKeys : public TmuxBooksTest, public ::testing::WithParamInterface<cons
 };
 
 TEST_P(TmuxKeys, KeyTestReportsTheBiosCodeOfEveryKey) {
-  StartProgram("./ZORVIK.EXE", GetParam(), "--keytest");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./ZORVIK.EXE", GetParam(), "--keytest"));
   ASSERT_TRUE(WaitForText(kKeyTestHeading)) << ScreenDump();
 
   struct Case {
@@ -104,7 +104,7 @@ TEST_P(TmuxKeys, KeyTestReportsTheBiosCodeOfEveryKey) {
 }
 
 TEST_P(TmuxKeys, SmallPaneShowsTheNoticeAndBackAtFullSizeTheScreenIsWholeAgain) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
   Press("Space");
   ASSERT_TRUE(WaitForText(kMenuTitle)) << ScreenDump();
@@ -137,7 +137,7 @@ TEST_P(TmuxKeys, SmallPaneShowsTheNoticeAndBackAtFullSizeTheScreenIsWholeAgain) 
 }
 
 TEST_P(TmuxKeys, TerminatedProgramGivesTheTerminalBack) {
-  StartProgram("./START.EXE", GetParam());
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", GetParam()));
   ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
   Press("Space");
   ASSERT_TRUE(WaitForText(kMenuTitle)) << ScreenDump();
@@ -156,19 +156,49 @@ TEST_P(TmuxKeys, TerminatedProgramGivesTheTerminalBack) {
   EXPECT_FALSE(ec);
 }
 
+// A pane of 80 x 24 (the default of xterm and of tmux) is one row short: the
+// notice says how to leave, and Esc or Ctrl-C there ends the run as the
+// program's own exit does: the terminal given back, the mark of books left
+// whole put back (a terminated run leaves it away).
+class TmuxSmallPane : public TmuxBooksTest {
+ protected:
+  void LeaveFromTheNotice(const std::string& program, std::string_view key, int status) {
+    StartProgram(program, "tmux-256color");
+    ASSERT_TRUE(WaitForText(kIntroTitle)) << ScreenDump();
+    ResizePane(80, 24);
+    ASSERT_TRUE(WaitForText("(now 80 x 24)")) << ScreenDump();
+    EXPECT_GT(RowOf(Screen(), "Esc or Ctrl-C leaves the program."), 0) << ScreenDump();
+    EXPECT_GT(RowOf(Screen(), "Ctrl-C וא Esc :האיציל"), 0) << ScreenDump();
+    // Other keys typed blind change nothing.
+    Press({"F1", "q", "Enter"});
+    Press(key);
+    EXPECT_EQ(WaitForProgramEnd(), status) << ScreenDump();
+    EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();
+    EXPECT_EQ(PaneFormat("#{alternate_on}"), "0");
+    EXPECT_TRUE(std::filesystem::exists(BooksPath("ZORVIK.OK"))) << "the mark was not put back";
+    std::error_code ec;
+    const auto moves = std::filesystem::file_size(BooksPath("MOVE.DAT"), ec);
+    EXPECT_TRUE(ec || moves == 0u) << "nothing was saved";
+  }
+};
+
+TEST_F(TmuxSmallPane, EscLeavesFromTheNoticeThroughTheLauncher) { LeaveFromTheNotice("./START.EXE", "Escape", 0); }
+
+TEST_F(TmuxSmallPane, CtrlCLeavesFromTheNotice) { LeaveFromTheNotice("./ZORVIK.EXE", "C-c", 130); }
+
 // When the program cannot start, the user is told why on the terminal.
 class TmuxStartFailure : public TmuxBooksTest {};
 
 TEST_F(TmuxStartFailure, LauncherWithoutTheProgramSaysSoAndEndsWithZero) {
   std::filesystem::remove(BooksPath("ZORVIK.EXE"));
-  StartProgram("./START.EXE", "tmux-256color");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", "tmux-256color"));
   EXPECT_EQ(WaitForProgramEnd(), 0) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "start: no ZORVIK.EXE in the books directory /"), 0) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();
 }
 
 TEST_F(TmuxStartFailure, TerminalThatCannotPlaceTheCursorIsNamed) {
-  StartProgram("./ZORVIK.EXE", "dumb");
+  ASSERT_NO_FATAL_FAILURE(StartProgram("./ZORVIK.EXE", "dumb"));
   EXPECT_EQ(WaitForProgramEnd(), 1) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "zorvik: the terminal type TERM=dumb cannot place the cursor"), 0) << ScreenDump();
   EXPECT_GT(RowOf(Screen(), "terminal modes restored"), 0) << ScreenDump();

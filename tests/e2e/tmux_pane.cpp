@@ -1,6 +1,7 @@
 #include "e2e/tmux_pane.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -229,7 +230,7 @@ PaneCell LookOfAttribute(uint8_t attr, int colours) {
   return look;
 }
 
-int RunCommand(const std::vector<std::string>& argv, std::string* out) {
+int RunCommand(const std::vector<std::string>& argv, std::string* out, std::string* errors) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry(*e);
@@ -244,31 +245,53 @@ int RunCommand(const std::vector<std::string>& argv, std::string* out) {
   for (std::string& a : args) argp.push_back(a.data());
   argp.push_back(nullptr);
 
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
+  int outFds[2];
+  int errFds[2];
+  if (pipe2(outFds, O_CLOEXEC) != 0) return -1;
+  if (pipe2(errFds, O_CLOEXEC) != 0) {
+    close(outFds[0]);
+    close(outFds[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  posix_spawn_file_actions_adddup2(&actions, outFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFds[1], STDERR_FILENO);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
+  close(outFds[1]);
+  close(errFds[1]);
+  // Both pipes are read to their ends together, so that neither fills.
   std::string output;
+  std::string errorText;
   if (spawned == 0) {
+    pollfd fds[2] = {{outFds[0], POLLIN, 0}, {errFds[0], POLLIN, 0}};
+    std::string* sinks[2] = {&output, &errorText};
+    int reading = 2;
     char buffer[4096];
-    for (;;) {
-      const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-      if (n > 0) output.append(buffer, static_cast<size_t>(n));
-      else if (n < 0 && errno == EINTR) continue;
-      else break;
+    while (reading > 0) {
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      for (int k = 0; k < 2; ++k) {
+        if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+        const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          sinks[k]->append(buffer, static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          fds[k].fd = -1;  // poll skips it from now on
+          --reading;
+        }
+      }
     }
   }
-  close(pipeFds[0]);
+  close(outFds[0]);
+  close(errFds[0]);
   if (out != nullptr) *out = output;
+  if (errors != nullptr) *errors = spawned == 0 ? errorText : std::string("cannot run ") + argv[0] + ": " + std::strerror(spawned);
   if (spawned != 0) return -1;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -291,21 +314,102 @@ std::string ShellQuote(std::string_view word) {
 
 using namespace tmux_test;
 
+namespace {
+
+// The tmux server of this test program: started once, by the first test
+// that needs it, and ended with the program. Every test has a session of
+// its own on it.
+struct SharedServer {
+  bool tried = false;
+  bool running = false;
+  std::string base;     // the temporary directory of its socket
+  std::string socket;
+  std::string failure;  // why it could not start: what tmux said
+  int sessions = 0;     // sessions made so far, for their names
+  int pid = 0;          // known once a session runs
+};
+
+SharedServer& Server() {
+  static SharedServer server;
+  return server;
+}
+
+std::vector<std::string> ServerCommand(const std::string& socket, std::vector<std::string> arguments) {
+  std::vector<std::string> argv = {"tmux", "-S", socket, "-f", "/dev/null"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+
+void StopServer() {
+  SharedServer& server = Server();
+  if (server.running && RunCommand(ServerCommand(server.socket, {"kill-server"})) != 0 && server.pid > 0)
+    kill(server.pid, SIGTERM);  // the socket is gone but the server is not
+  server.running = false;
+  if (!server.base.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(server.base, ec);
+  }
+}
+
+// Starts the server, once more if the first try fails (a loaded machine
+// has been seen to lose one); tmux's own words are kept for the failure.
+bool StartServer() {
+  SharedServer& server = Server();
+  if (server.tried) return server.running;
+  server.tried = true;
+  std::string base = std::filesystem::temp_directory_path().string() + "/zorvik-tmux-server-XXXXXX";
+  if (mkdtemp(base.data()) == nullptr) {
+    server.failure = std::string("cannot create a temporary directory: ") + std::strerror(errno);
+    return false;
+  }
+  server.base = base;
+  server.socket = base + "/tmux.socket";
+  // Should this test program die without ending the server (killed at a
+  // timeout), the server ends itself a second later.
+  const std::string watchdog = "while kill -0 " + std::to_string(getpid()) +
+                               " 2>/dev/null; do sleep 1; done; tmux -S " + ShellQuote(server.socket) +
+                               " kill-server";
+  for (int attempt = 1; attempt <= 2 && !server.running; ++attempt) {
+    std::string errors;
+    const int status = RunCommand(ServerCommand(server.socket,
+                                                {"start-server", ";",
+                                                 "set", "-g", "exit-empty", "off", ";",
+                                                 "set", "-gq", "allow-passthrough", "on", ";",  // -q: older tmux lacks it
+                                                 "set", "-g", "remain-on-exit", "on", ";",
+                                                 "set", "-g", "status", "off", ";",
+                                                 "run-shell", "-b", watchdog}),
+                                  nullptr, &errors);
+    if (status == 0 && RunCommand(ServerCommand(server.socket, {"list-sessions"}), nullptr, &errors) == 0) {
+      server.running = true;
+    } else {
+      server.failure += "try " + std::to_string(attempt) + ": exit status " + std::to_string(status) +
+                        ", tmux said: " + errors + "\n";
+      RunCommand(ServerCommand(server.socket, {"kill-server"}));  // whatever half started
+    }
+  }
+  std::atexit(StopServer);
+  return server.running;
+}
+
+}  // namespace
+
 void TmuxBooksTest::SetUp() {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed (scripts/install-deps.sh installs it)";
+  // A server that cannot start fails the test here, before its body runs.
+  ASSERT_TRUE(StartServer()) << "tmux could not start its server:\n" << Server().failure;
+  socket_ = Server().socket;
+  session_ = "zv" + std::to_string(++Server().sessions);
   std::string base = std::filesystem::temp_directory_path().string() + "/zorvik-tmux-XXXXXX";
   ASSERT_NE(mkdtemp(base.data()), nullptr) << "cannot create a temporary directory";
   base_ = base;
   dir_ = base_ + "/books";
-  socket_ = base_ + "/tmux.socket";
   std::filesystem::create_directory(dir_);
   LayOutBooks(dir_);
 }
 
 void TmuxBooksTest::TearDown() {
-  if (serverStarted_ && RunCommand(Tmux({"kill-server"})) != 0 && serverPid_ > 0)
-    kill(serverPid_, SIGTERM);  // the socket is gone but the server is not
-  serverStarted_ = false;
+  if (sessionStarted_) RunCommand(Tmux({"kill-session", "-t", session_}));
+  sessionStarted_ = false;
   if (!base_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(base_, ec);
@@ -324,9 +428,7 @@ void TmuxBooksTest::LayOutBooks(const std::string& dir) const {
 }
 
 std::vector<std::string> TmuxBooksTest::Tmux(std::vector<std::string> arguments) const {
-  std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return argv;
+  return ServerCommand(socket_, std::move(arguments));
 }
 
 void TmuxBooksTest::StartProgram(const std::string& program, const std::string& term,
@@ -341,25 +443,17 @@ void TmuxBooksTest::StartProgram(const std::string& program, const std::string& 
       "[ \"$(stty -g)\" = \"$saved\" ] && echo 'terminal modes restored'\n"
       "echo \"program ended with status $status\"\n"
       "exec sleep 3600\n";
-  // Should this test program die without its TearDown (killed at a
-  // timeout), the server ends itself a second later.
-  const std::string watchdog = "while kill -0 " + std::to_string(getpid()) +
-                               " 2>/dev/null; do sleep 1; done; tmux -S " + ShellQuote(socket_) +
-                               " kill-server";
-  serverStarted_ = true;  // from here on TearDown kills whatever started
-  const int status = RunCommand(Tmux({"start-server", ";",
-                                      "set", "-gq", "allow-passthrough", "on", ";",  // -q: older tmux lacks it
-                                      "set", "-g", "default-terminal", term, ";",
-                                      "set", "-g", "remain-on-exit", "on", ";",
-                                      "set", "-g", "status", "off", ";",
-                                      "new-session", "-d", "-s", "zv", "-x", "80", "-y", "25",
-                                      "-c", dir_, command, ";",
-                                      "run-shell", "-b", watchdog}));
-  ASSERT_EQ(status, 0) << "tmux could not start a session";
-  serverPid_ = std::atoi(PaneFormat("#{pid}").c_str());
+  sessionStarted_ = true;  // from here on TearDown ends whatever started
+  std::string errors;
+  const int status = RunCommand(Tmux({"set", "-g", "default-terminal", term, ";",
+                                      "new-session", "-d", "-s", session_, "-x", "80", "-y", "25",
+                                      "-c", dir_, command}),
+                                nullptr, &errors);
+  ASSERT_EQ(status, 0) << "tmux could not start a session: " << errors;
   std::string colours;
   if (RunCommand({"tput", "-T", term, "colors"}, &colours) == 0) colours_ = std::atoi(colours.c_str());
   panePid_ = std::atoi(PaneFormat("#{pane_pid}").c_str());
+  if (Server().pid == 0) Server().pid = std::atoi(PaneFormat("#{pid}").c_str());
 }
 
 int TmuxBooksTest::ProgramPid() const {
@@ -406,6 +500,7 @@ bool TmuxBooksTest::ProgramWaits() const {
 }
 
 void TmuxBooksTest::WaitForProgramToWait() {
+  if (HasFatalFailure()) return;  // no session, or the test is over: no wait
   // Twice in a row, a little apart, so that a passing sleep does not count.
   int seen = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
@@ -421,7 +516,7 @@ void TmuxBooksTest::WaitForProgramToWait() {
 
 void TmuxBooksTest::Press(std::initializer_list<std::string_view> keys) {
   WaitForProgramToWait();
-  std::vector<std::string> args = {"send-keys", "-t", "zv"};
+  std::vector<std::string> args = {"send-keys", "-t", session_};
   for (std::string_view key : keys) {
     args.emplace_back(key);
     script_.push_back(ScriptToken(key));
@@ -431,18 +526,19 @@ void TmuxBooksTest::Press(std::initializer_list<std::string_view> keys) {
 
 void TmuxBooksTest::Type(std::string_view utf8) {
   WaitForProgramToWait();
-  EXPECT_EQ(RunCommand(Tmux({"send-keys", "-t", "zv", "-l", std::string(utf8)})), 0) << "send-keys failed";
+  EXPECT_EQ(RunCommand(Tmux({"send-keys", "-t", session_, "-l", std::string(utf8)})), 0) << "send-keys failed";
   script_.push_back(ScriptText(utf8));
 }
 
 const PaneScreen& TmuxBooksTest::Capture() {
   std::string out;
-  if (RunCommand(Tmux({"capture-pane", "-p", "-N", "-e", "-t", "zv"}), &out) == 0)
+  if (RunCommand(Tmux({"capture-pane", "-p", "-N", "-e", "-t", session_}), &out) == 0)
     screen_ = ParseCapture(out, kPaneColumns);
   return screen_;
 }
 
 bool TmuxBooksTest::WaitUntil(const std::function<bool(const PaneScreen&)>& done, int timeoutMs) {
+  if (HasFatalFailure()) return done(Capture());  // no session, or the test is over: no wait
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (done(Capture())) return true;
@@ -461,13 +557,13 @@ bool TmuxBooksTest::WaitForTextGone(std::string_view text, int timeoutMs) {
 
 std::string TmuxBooksTest::PaneFormat(const std::string& format) const {
   std::string out;
-  RunCommand(Tmux({"display-message", "-p", "-t", "zv", format}), &out);
+  RunCommand(Tmux({"display-message", "-p", "-t", session_, format}), &out);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }
 
 void TmuxBooksTest::ResizePane(int columns, int rows) {
-  EXPECT_EQ(RunCommand(Tmux({"resize-window", "-t", "zv", "-x", std::to_string(columns), "-y",
+  EXPECT_EQ(RunCommand(Tmux({"resize-window", "-t", session_, "-x", std::to_string(columns), "-y",
                              std::to_string(rows)})),
             0);
 }

@@ -5,7 +5,7 @@
 //
 //   class MyRun : public TmuxBooksTest {};
 //   TEST_F(MyRun, Something) {
-//     StartProgram("./START.EXE", "tmux-256color");
+//     ASSERT_NO_FATAL_FAILURE(StartProgram("./START.EXE", "tmux-256color"));
 //     ASSERT_TRUE(WaitForText("תורשפא רחב"));   // Hebrew as stored, read left to right
 //     Press("F1");
 //     Type("לחם");                              // UTF-8 typed literally
@@ -15,8 +15,11 @@
 // Waits poll the pane until the text shows (never fixed sleeps). Every key
 // pressed is also noted as a key-script token, so that the same keys can be
 // replayed headless in a fresh books directory and the two screens compared.
-// TearDown kills the tmux server and removes the books directory, whatever
-// happened.
+// One tmux server serves every test of the program (started by the first,
+// tried twice, ended at exit); each test has a session of its own, which
+// TearDown kills, and removes the books directory, whatever happened. A
+// server or session that cannot start fails the test at once with what
+// tmux said, and the waits of a test that has failed so return at once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,9 +73,11 @@ PaneCell LookOfAttribute(uint8_t attr, int colours = 256);
 
 // Runs a program (searched on PATH) without a shell; returns its exit
 // status (-1 when it could not be run) and fills `out` with its standard
-// output. The tmux variables of the environment are left out, so that
-// tests run from inside tmux talk to their own server.
-int RunCommand(const std::vector<std::string>& argv, std::string* out = nullptr);
+// output and `errors` with its standard error. The tmux variables of the
+// environment are left out, so that tests run from inside tmux talk to
+// their own server.
+int RunCommand(const std::vector<std::string>& argv, std::string* out = nullptr,
+               std::string* errors = nullptr);
 
 bool TmuxInstalled();
 
@@ -90,7 +95,7 @@ class TmuxBooksTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the private tmux server with one 80 x 25 pane in the books
+  // Starts a tmux session with one 80 x 25 pane in the books
   // directory running `program` (with `arguments`) under TERM=`term`,
   // today being 2024-03-15 and the printer the file printer.prn. When the
   // program ends, the pane's shell writes "terminal modes restored" if the
@@ -156,9 +161,9 @@ class TmuxBooksTest : public ::testing::Test {
   std::string base_;     // temporary directory holding everything
   std::string dir_;      // the books directory of the pane
   std::string socket_;   // the tmux server's socket
-  bool serverStarted_ = false;
+  std::string session_;  // this test's session on it
+  bool sessionStarted_ = false;
   int colours_ = 256;  // of the pane's TERM
-  int serverPid_ = 0;
   int panePid_ = 0;
   std::vector<std::string> script_;  // key-script tokens of the keys sent
   tmux_test::PaneScreen screen_;

@@ -285,21 +285,21 @@ TEST_F(FilesTest, PendingResultKeepsTheLastFailure) {
   EXPECT_EQ(IOResult(), 0);
 }
 
-TEST_F(FilesTest, EraseRenameAndCurrentDrive) {
+TEST_F(FilesTest, EraseReplaceAndCurrentDrive) {
   WriteFileBytes("OLD.DAT", "1");
   WriteFileBytes("TAKEN.DAT", "2");
   DosFile f;
   Assign(f, "OLD.DAT");
-  Rename(f, "TAKEN.DAT");
-  EXPECT_EQ(IOResult(), 5);
-  Rename(f, "A:NEW.DAT");
+  ReplaceFile(f, "A:NEW.DAT");
   EXPECT_EQ(IOResult(), 17);
-  Rename(f, "NEW.DAT");
+  EXPECT_EQ(ReadFileBytes("OLD.DAT"), "1");
+  ReplaceFile(f, "TAKEN.DAT");
   EXPECT_EQ(IOResult(), 0);
-  EXPECT_EQ(ReadFileBytes("NEW.DAT"), "1");
+  EXPECT_EQ(ReadFileBytes("TAKEN.DAT"), "1");
+  EXPECT_FALSE(FileExistsHere("OLD.DAT"));
   Erase(f);
   EXPECT_EQ(IOResult(), 0);
-  EXPECT_FALSE(FileExistsHere("NEW.DAT"));
+  EXPECT_FALSE(FileExistsHere("TAKEN.DAT"));
   Erase(f);
   EXPECT_EQ(IOResult(), 2);
 
@@ -355,7 +355,7 @@ TEST_F(FilesTest, LinksAndSpecialFilesAreNeverWrittenThrough) {
       {"Rewrite", [](DosFile& f) { Rewrite(f, 1); }},
       {"RewriteText", [](DosFile& f) { RewriteText(f); }},
       {"AppendText", [](DosFile& f) { AppendText(f); }},
-      {"Rename", [](DosFile& f) { Rename(f, "OTHER.DAT"); }},
+      {"ReplaceFile", [](DosFile& f) { ReplaceFile(f, "OTHER.DAT"); }},
       {"Stamp", [](DosFile& f) { SetFileStamp(f.dosName, 2024, 1, 2); }},
       {"Reset then write", [](DosFile& f) {
          Reset(f, 1);

@@ -209,6 +209,33 @@ TEST(TerminfoParams, ConditionalsAndElseIfChains) {
   EXPECT_EQ(ExpandTerminfoParams("x%?%p1%ty", {0}), "x");
 }
 
+TEST(TerminfoParams, AFieldBeyondAnyTerminalIsMadePlain) {
+  // Found by fuzzing: printf asked for 1111111111 digits ran for half a
+  // minute and hung the terminal's start.
+  EXPECT_EQ(ExpandTerminfoParams("%p1%222.1111111111s|", {5}), "5|");
+  const struct {
+    const char* capability;
+    const char* expanded;
+  } cases[] = {
+      {"%p1%10001dX", "255X"},
+      {"%p1%3.10001dX", "255X"},
+      {"%p1%10001.3dX", "255X"},
+      {"%p1%:-10001.2dX", "255X"},
+      {"%p1%#10001x", "ff"},
+      {"%p1%010001d", "255"},
+      {"%p1%99999999999999999999d", "255"},
+      {"%p1%.99999999999999999999d", "255"},
+      {"%p1%#10x|%p1%.5d", "      0xff|00255"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExpandTerminfoParams(c.capability, {255}), c.expanded) << c.capability;
+    EXPECT_EQ(ExpandTerminfoParams(c.capability, {255}), Str(tiparm(c.capability, 255))) << c.capability;
+  }
+  // Up to the bound a field is honoured, cut at 63 bytes a conversion.
+  EXPECT_EQ(ExpandTerminfoParams("%p1%:-10000dX", {255}), "255" + std::string(60, ' ') + "X");
+  EXPECT_EQ(ExpandTerminfoParams("%p1%.10000d", {255}), std::string(63, '0'));
+}
+
 // ---------------------------------------------------------------------------
 // The compiled format
 

@@ -274,6 +274,28 @@ TEST_F(InputNumberTest, ResultsOfTheEndingKeys) {
   }
 }
 
+TEST_F(InputNumberTest, ThousandsCommasAreReadAndADecimalCommaIsRefusedAloud) {
+  Keys("\"1,200.5\" Enter");
+  uint8_t key = 0;
+  EXPECT_EQ(ToDouble(InputNumber(10, 5, 10, 1, "", key)), 1200.5);
+  EXPECT_FALSE(KeysRanOut());
+
+  // "1,5" is said to be wrong for three seconds and stays in the field to be
+  // typed over; the screen under the message comes back.
+  ResetWindowStack();
+  FillScreenWithDots();
+  DumpDelays(true);
+  Keys("\"1,5\" Enter \"1.5\" Enter");
+  const double value = ToDouble(InputNumber(10, 5, 10, 1, "", key));
+  EXPECT_EQ(value, 1.5);
+  ASSERT_EQ(Dumps().size(), 1u);
+  const std::string_view message = "הדוקנ םידילקמ רבשל ;םיפלא ןיב קר דירפמ קיספ"_cp;
+  EXPECT_NE(headless_test::SnapshotText(Dumps()[0], 10, 1, 80).find(message), std::string::npos);
+  EXPECT_EQ(headless_test::SnapshotText(Dumps()[0], 7, 14, 3), "1,5");
+  EXPECT_EQ(ScreenText(10, 1, 80), std::string(80, '.'));
+  EXPECT_FALSE(KeysRanOut());
+}
+
 TEST_F(InputNumberTest, WithoutFrameNoWindowIsOpened) {
   Keys("\"3\" Enter");
   uint8_t key = 0;

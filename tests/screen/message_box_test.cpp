@@ -19,7 +19,8 @@ using headless_test::SnapshotChar;
 class MessageBoxTest : public ScreenKitTest {};
 
 // 45 characters: an odd length, so the blank and the text fill the row.
-const std::string kText45 = std::string("?תאז תא תושעל הצור התא םאה"_cp) + std::string(19, '.');
+constexpr std::string_view kQuestion = "?תאז תא תושעל הצור התא םאה"_cp;
+const std::string kText45 = std::string(kQuestion) + std::string(19, '.');
 
 TEST_F(MessageBoxTest, TimedBoxGeometryAndTheKeyStaysInTheBuffer) {
   ASSERT_EQ(kText45.size(), 45u);

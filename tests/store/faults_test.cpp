@@ -73,7 +73,7 @@ class FaultTest : public StoreTest {
 };
 
 TEST_F(FaultTest, SaveNewAtEveryStep) {
-  const auto op = [this] {
+  const auto op = [] {
     MoveRecord edit = Tx(2024, 6, 10, 9, -7.0);
     SaveTransaction(edit, kNewTransaction);
   };

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/shell/store_report_window.h"
 #include "core/amounts/text_helpers.h"
 #include "core/amounts/today.h"
 #include "core/store/category_names.h"
@@ -25,6 +26,12 @@ namespace {
 
 class HouseholdBooksTest : public HeadlessTest {
  protected:
+  // What the store reports is shown as the program shows it (a window
+  // closed by a fed Esc).
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    InstallStoreReporter(ShowStoreReport);
+  }
   std::string Bytes(const char* name) const { return ReadFileOrEmpty(BooksDir() + "/" + name); }
 };
 

@@ -132,12 +132,14 @@ TEST_F(MonthSumsTest, AMoveFileThatCannotBeOpenedCountsNothing) {
   EXPECT_NE(headless_test::SnapshotUtf8(Dumps()[0]).find(cp862::ToUtf8(IOErrorMessage(5))), std::string::npos);
 }
 
-// The quiet count (for tools that have no screen): the same sums, and a
-// failure handed back instead of shown.
-TEST_F(MonthSumsTest, TheQuietCountHandsItsFailureBack) {
+// The count asked for its outcome: the same sums, and a failure handed back
+// instead of shown.
+TEST_F(MonthSumsTest, ACountAskedForItsOutcomeHandsItsFailureBack) {
   MakeBooks(2024, 1, {Tx(2024, 1, 1, 3, -1.5), Tx(2024, 1, 2, 4, 2.0)});
   Real48 expense, income;
-  EXPECT_EQ(CountMonthSumsQuiet(2024, 1, expense, income), 0);
+  StoreOutcome outcome;
+  CurrentMonthSums(2024, 1, expense, income, &outcome);
+  EXPECT_EQ(outcome.code, 0);
   EXPECT_EQ(ToDouble(expense), -1.5);
   EXPECT_EQ(ToDouble(income), 2.0);
   EXPECT_EQ(Income(CategorySumsNow(), 4), 2.0);
@@ -145,7 +147,8 @@ TEST_F(MonthSumsTest, TheQuietCountHandsItsFailureBack) {
   std::remove(PathOf("MOVE.DAT").c_str());
   ASSERT_EQ(mkdir(PathOf("MOVE.DAT").c_str(), 0755), 0);  // there, but no file to open
   Keys("");
-  EXPECT_EQ(CountMonthSumsQuiet(2024, 1, expense, income), 5);
+  CurrentMonthSums(2024, 1, expense, income, &outcome);
+  EXPECT_EQ(outcome.code, 5);
   EXPECT_EQ(expense, Real48{});
   EXPECT_FALSE(KeysRanOut());  // no message waited for a key
 }

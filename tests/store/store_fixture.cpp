@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/shell/store_report_window.h"
 #include "core/amounts/today.h"
 #include "core/store/index_file.h"
 #include "core/store/index_linking.h"
@@ -10,6 +11,8 @@
 
 void StoreTest::SetUp() {
   HeadlessTest::SetUp();
+  // What the store reports is shown as the program shows it.
+  InstallStoreReporter(ShowStoreReport);
   UseDate(2024, 3, 15);
   SetIndexLinked(true);
   ClearStoreTables();

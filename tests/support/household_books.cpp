@@ -315,7 +315,7 @@ bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::
   SetDateOverride(plan.todayYear, plan.todayMonth, plan.todayDay);
   ReadToday();
   BeginStoreOperation();
-  LoadIndexFileQuiet();
+  ReadIndexFile();
   std::vector<int> months;
   for (int m = 0; m < kHouseholdMonths - std::clamp(plan.unstoredMonths, 0, kHouseholdMonths); ++m)
     months.push_back(m);

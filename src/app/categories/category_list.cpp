@@ -85,7 +85,7 @@ uint8_t CategoryList() {
       case kKeyPgUp:
         if (pageFirst != 1) pageFirst -= kPageRows;
         break;
-      case 61:  // F3
+      case kKeyF3:
         RenameCategory(row);
         break;
       case kKeyAltP: PrintCategoryList(); break;

@@ -123,8 +123,6 @@ std::string CategoryRangeText(int16_t from, int16_t to) {
   return text;
 }
 
-const std::string& LastCategoryRangeText() { return lastRangeText; }
-
 std::string CategoryTableRow(int c) {
   if (c < 1 || c > kCategoryCount) return {};
   const double e = ToDouble(CategoryExpenseTotals[c]);
@@ -180,7 +178,9 @@ CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
 
   if (to == now) {
     Real48 expense, income;
-    totals.countResult = CountMonthSumsQuiet(TodayYear(), TodayMonth(), expense, income);
+    StoreOutcome counted;
+    CurrentMonthSums(TodayYear(), TodayMonth(), expense, income, &counted);
+    totals.countResult = counted.code;
     // 1 for today's month unless a link target other than today is set.
     const double factor = LinkFactorValue(TodayYear(), TodayMonth());
     const ObjectSumRecord& current = CategorySumsNow();

@@ -48,8 +48,6 @@ void CountCategoryTotals(int16_t from, int16_t to);
 // The range text of months from..to: end date, " דעו ", start date,
 // " ךיראתמ " (stored order), each date day/month/two-digit year.
 std::string CategoryRangeText(int16_t from, int16_t to);
-// The range text of the last CategoryTable.
-const std::string& LastCategoryRangeText();
 
 // The 76-character row of category c (1..100) from the totals.
 std::string CategoryTableRow(int c);

@@ -132,7 +132,7 @@ void IndexListScreen() {
         case kKeyPgDn: pageLast += kPageMonths; break;
         case kKeyAltF1: ShowHelp(kHelpMonthlyIndex); break;
         case kKeyAltP: break;  // the index list has no printout
-        case 61: LastMonthIndexEntry(); break;  // F3
+        case kKeyF3: LastMonthIndexEntry(); break;
         case kKeyEnter:
           if (choice >= 1 && choice <= kPageMonths) ChangeListedValue(choice, pageLast + choice - kPageMonths);
           break;

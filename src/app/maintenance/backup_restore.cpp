@@ -39,6 +39,8 @@ constexpr std::string_view kStaleEnd = " תא טקסידהמ קוחמל היה �
 constexpr std::string_view kBackupIncomplete = ".יוביגה לע רוזח .םלש יוביג ןיא טקסידב .םלשוה אל יוביגה"_cp;
 constexpr std::string_view kDisketteIncomplete = ".ונממ רזחשל ןתינ אל .םלשוה אל טקסידב יוביגה"_cp;
 constexpr std::string_view kRestoreCutShort = ".האבה הלעפהב םלשוי אוה .םלשוה אל םינותנה רוזחש"_cp;
+constexpr std::string_view kSameDiskStart = "הרוצתה ץבוקב םיעבוק ןנוכה תא .םינותנה לש קסיד ותואב "_cp;
+constexpr std::string_view kSameDiskEnd = " ןנוכ :הרהזא"_cp;
 constexpr std::string_view kWarning =
     "(ל/כ) ךישמהל םאה .םינורחאה םינותנה דוביאל םורגת וז הלועפ !!! רוצע"_cp;
 constexpr std::string_view kSecondWarning =
@@ -63,15 +65,14 @@ bool Confirmed(std::string_view warning) {
 std::string_view BackupDoneText() { return kBackupDone; }
 std::string_view BackupNotDoneText() { return kBackupNotDone; }
 std::string_view RestoreDoneText() { return kRestoreDone; }
-std::string_view RestoreNotDoneText() { return kRestoreNotDone; }
-std::string_view DriveNotReadyText() { return kDriveNotReady; }
-std::string_view NotBackupDisketteText() { return kNotBackupDiskette; }
-std::string_view RestoreWarningText() { return kWarning; }
-std::string_view RestoreSecondWarningText() { return kSecondWarning; }
 std::string_view NoMovesToBackUpText() { return kNoMovesToBackUp; }
 std::string_view BackupIncompleteText() { return kBackupIncomplete; }
-std::string_view DisketteIncompleteText() { return kDisketteIncomplete; }
-std::string_view RestoreCutShortText() { return kRestoreCutShort; }
+std::string SameDiskText(char drive) {
+  std::string text(kSameDiskStart);
+  text += drive;
+  text += kSameDiskEnd;
+  return text;
+}
 std::string StaleNotRemovedText(std::string_view name) {
   std::string text(kStaleStart);
   text += name;
@@ -159,6 +160,8 @@ void BackupData() {
     ReportIOError(code, 10, 10, 1);
     if (result.done == static_cast<int>(entries.size())) {
       MessageBox(10, kSingleFrame, 2, 0, kBackupDone);
+      // A copy on the books' own disk goes with it: said after each backup.
+      if (DriveOnBooksDisk(drive)) MessageBox(10, kSingleFrame, 4, 1, SameDiskText(drive));
     } else {
       // Every file is on the diskette; only an old one could not go.
       const std::string& stale = entries[static_cast<size_t>(result.done)].name;

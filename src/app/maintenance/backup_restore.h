@@ -40,13 +40,9 @@ void RestoreData();
 std::string_view BackupDoneText();
 std::string_view BackupNotDoneText();
 std::string_view RestoreDoneText();
-std::string_view RestoreNotDoneText();
-std::string_view DriveNotReadyText();
-std::string_view NotBackupDisketteText();
-std::string_view RestoreWarningText();
-std::string_view RestoreSecondWarningText();
 std::string_view NoMovesToBackUpText();
 std::string_view BackupIncompleteText();
-std::string_view DisketteIncompleteText();
-std::string_view RestoreCutShortText();
 std::string StaleNotRemovedText(std::string_view name);
+// The warning after a backup to a drive whose folder is on the books' own
+// file system.
+std::string SameDiskText(char drive);

@@ -44,12 +44,14 @@ int64_t FreeBytes(char drive, int& code) {
   return free;
 }
 
-// Copies the open source into a new file `name`, in blocks of the copy
-// buffer. Returns 0 or the code of the step that failed (a write that puts
+// Copies the open source into a new file `name`, made to replace `target`
+// (whose mode it takes), in blocks of the copy buffer. Returns 0 or the code of the step that failed (a write that puts
 // fewer bytes on the disk than it was given: 101, the disk is full).
-int CopyInto(DosFile& source, const std::string& name, std::vector<uint8_t>& buffer) {
+int CopyInto(DosFile& source, const std::string& name, const std::string& target,
+             std::vector<uint8_t>& buffer) {
   DosFile out;
   Assign(out, name);
+  CreateInPlaceOf(out, target);
   Rewrite(out, 1);
   int code = IOResult();
   if (code) return code;
@@ -160,7 +162,7 @@ int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor) {
     std::vector<uint8_t> buffer(kCopyBufferSize);
     for (std::size_t i = 0; i < n && !code; ++i) {
       started = i + 1;
-      code = CopyInto(sources[i], TemporaryCopyName(targets[i]), buffer);
+      code = CopyInto(sources[i], TemporaryCopyName(targets[i]), targets[i], buffer);
     }
   }
   for (std::size_t i = 0; i < opened; ++i) Close(sources[i]);

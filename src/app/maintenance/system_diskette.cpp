@@ -45,6 +45,7 @@ int WriteDefaultCategoryFile(const std::string& target) {
   IOResult();
   DosFile f;
   Assign(f, temporary);
+  CreateInPlaceOf(f, target);
   Rewrite(f, kObjectNameSize);
   int code = IOResult();
   if (code) return code;
@@ -100,6 +101,7 @@ void DateEntrySetup() {
   IOResult();
   DosFile f;
   Assign(f, temporary);
+  CreateInPlaceOf(f, kBatchFile);
   RewriteText(f);
   int code = IOResult();
   if (code == 0) {

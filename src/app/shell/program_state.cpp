@@ -4,6 +4,7 @@
 #include "app/categories/category_report_menu.h"
 #include "app/categories/category_table.h"
 #include "app/categories/category_transactions.h"
+#include "app/shell/store_report_window.h"
 #include "app/summaries/report_lines.h"
 #include "app/summaries/summary_menu.h"
 #include "app/transactions/transaction_screen.h"
@@ -24,6 +25,7 @@ void ResetProgramState(ProgramStateReset occasion) {
   if (occasion == ProgramStateReset::BooksReplaced) return;
 
   LastKey = ' ';
+  InstallStoreReporter(ShowStoreReport);
   SetIndexLinked(true);
   ClearReportLines();
   for (int c = 0; c <= kCategoryCount; ++c) {

@@ -7,8 +7,9 @@
 //   summary range (from the base month to today's month).
 // - BooksReplaced (a restore): also the transaction screen: its page,
 //   cursor and half-typed new transaction (EditRecord with today's date).
-// - StartUp: also LastKey, index linking (on), the report lines and the
-//   totals of the table by categories.
+// - StartUp: also LastKey, index linking (on), the report lines, the
+//   totals of the table by categories, and the data store's reports shown
+//   in the program's windows (store_report_window.h).
 //
 // The summary range is worked out from the month table, so at start-up the
 // reset comes after INDEX.DAT has been loaded. The window stack (the screen

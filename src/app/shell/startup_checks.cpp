@@ -66,7 +66,7 @@ bool FileMissing(std::string_view name) {
 }
 
 bool TodayFitsMonthTable() {
-  LoadIndexFileQuiet();
+  ReadIndexFile();
   // A short or unreadable file shows as a damaged month table below; a file
   // that cannot be reached at all (a drive not ready, no access) is no
   // damage: its failure is reported instead, and the program stops.

@@ -7,6 +7,7 @@
 #include "app/shell/program_state.h"
 #include "app/shell/startup_checks.h"
 #include "app/shell/startup_reminders.h"
+#include "app/shell/store_report_window.h"
 #include "core/amounts/today.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
@@ -18,6 +19,7 @@
 #include "core/store/records.h"
 #include "core/store/transactions.h"
 #include "platform/console.h"
+#include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
 #include "screen/keyboard_buffer.h"
@@ -80,9 +82,17 @@ int RunLocked() {
   return 0;
 }
 
+// What every end of a run that holds the books gives back.
+void EndRun() {
+  PutCleanMarkBack();
+  UnlockBooks();
+}
+
 }  // namespace
 
 int RunZorvik() {
+  // What the data store reports is shown in the program's windows.
+  InstallStoreReporter(ShowStoreReport);
   // One program at a time on the books: a second one says so and leaves
   // before it reads or writes anything.
   if (LockBooks() == BooksLockOutcome::OpenElsewhere) {
@@ -90,8 +100,10 @@ int RunZorvik() {
     ShowOpenElsewhere();
     return 1;
   }
+  // Leaving from the terminal's too-small notice ends the run as here.
+  SetLeaveAction(EndRun);
   const int code = RunLocked();
-  PutCleanMarkBack();
-  UnlockBooks();
+  SetLeaveAction(nullptr);
+  EndRun();
   return code;
 }

@@ -81,7 +81,9 @@ MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult) {
   const YearMonth ym = SummaryCalendarMonth(m);
   Real48 expense;
   Real48 income;
-  ioResult = CountMonthSumsQuiet(ym.year, ym.month, expense, income);
+  StoreOutcome counted;
+  CurrentMonthSums(ym.year, ym.month, expense, income, &counted);
+  ioResult = counted.code;
   if (category != 0) {
     const CategorySum sums = SumOfCategory(CategorySumsNow(), category);
     expense = sums.expense;

@@ -17,6 +17,7 @@
 #include "screen/cursor.h"
 #include "screen/field_cells.h"
 #include "screen/io_error.h"
+#include "screen/input_number.h"
 #include "screen/line_editor.h"
 
 namespace {
@@ -134,8 +135,9 @@ Real48 EditNumberField(int x, int row, int width, uint8_t& key, bool& typedEmpty
     if (key == kKeyAltF1 || key == kKeyEsc) return Real48{};
     if (text.empty() || text[0] == ' ') return Real48{};
     typedEmpty = false;
-    const ParsedReal parsed = ParseReal(text);
+    const ParsedAmount parsed = ParseAmount(text);
     if (parsed.errorPosition == 0) return parsed.value;
+    if (parsed.misplacedComma) ReportMisplacedComma();
   }
 }
 

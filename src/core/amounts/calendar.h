@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/calendar_rule.h"  // IsLeapYear, DaysInMonth
+#include "platform/calendar_rule.h"  // IsLeapYear, DaysInMonth, IsCalendarDay
 
 // A calendar month.
 struct YearMonth {

@@ -91,3 +91,55 @@ ParsedReal ParseReal(std::string_view text) {
   if (negative) value = -value;
   return ParsedReal{ToReal48(value), 0};
 }
+
+ParsedAmount ParseAmount(std::string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t integerBegin = i;
+  while (i < n && (IsDigit(text[i]) || text[i] == ',')) ++i;
+  const std::string_view integerPart = text.substr(integerBegin, i - integerBegin);
+  const size_t firstComma = integerPart.find(',');
+  // A comma after the whole part ("1.5,0", "1e3,5") is misplaced too.
+  const size_t laterComma = text.find(',', i);
+  if (firstComma == std::string_view::npos && laterComma == std::string_view::npos) {
+    const ParsedReal parsed = ParseReal(text);
+    return ParsedAmount{parsed.value, parsed.errorPosition, false};
+  }
+  const auto misplaced = [](size_t index) {
+    return ParsedAmount{Real48{}, static_cast<int>(index) + 1, true};
+  };
+  if (firstComma != std::string_view::npos) {
+    // Groups: one to three digits first, then exactly three after each comma.
+    if (firstComma == 0 || firstComma > 3) return misplaced(integerBegin + firstComma);
+    size_t groupStart = firstComma + 1;
+    for (;;) {
+      const size_t next = integerPart.find(',', groupStart);
+      const size_t groupEnd = next == std::string_view::npos ? integerPart.size() : next;
+      if (groupEnd - groupStart != 3) {
+        // The comma before a group of the wrong length is the one at fault.
+        return misplaced(integerBegin + groupStart - 1);
+      }
+      if (next == std::string_view::npos) break;
+      groupStart = next + 1;
+    }
+  }
+  std::string plain;
+  plain.reserve(n);
+  for (size_t k = 0; k < i; ++k)
+    if (text[k] != ',') plain += text[k];
+  plain += text.substr(i);
+  const ParsedReal parsed = ParseReal(plain);
+  if (parsed.errorPosition == 0) return ParsedAmount{parsed.value, 0, false};
+  // Where the plain text failed, counted back in the text as typed.
+  size_t position = static_cast<size_t>(parsed.errorPosition) - 1;
+  size_t typed = 0;
+  for (size_t seen = 0; typed < n; ++typed) {
+    if (typed < i && text[typed] == ',') continue;
+    if (seen == position) break;
+    ++seen;
+  }
+  if (laterComma != std::string_view::npos && typed >= laterComma) return misplaced(laterComma);
+  return ParsedAmount{Real48{}, static_cast<int>(typed) + 1, false};
+}

@@ -25,3 +25,16 @@ struct ParsedReal {
 //   ParseReal("  12.5") -> 12.5, 0      ParseReal("12.5 ") -> 0, 5
 //   ParseReal("1,5")    -> 0, 2         ParseReal("")      -> 0, 1
 ParsedReal ParseReal(std::string_view text);
+
+// Reads an amount as the household types it: as ParseReal, and in the whole
+// part a comma may stand between groups of three digits ("1,200.5" is
+// 1200.5, "-12,345,678" is -12345678). A comma anywhere else ("1,5",
+// "12,00", ",5", "1,2345", "1.5,0") fails at that comma with
+// misplacedComma set, so that the field can say why: a decimal comma must
+// never be read as a thousands separator.
+struct ParsedAmount {
+  Real48 value;           // zero when errorPosition is not 0
+  int errorPosition = 0;  // as ParseReal, counted in the text as typed
+  bool misplacedComma = false;
+};
+ParsedAmount ParseAmount(std::string_view text);

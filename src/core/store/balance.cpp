@@ -66,13 +66,13 @@ BalanceRead ReadBalance(RemainderRecord& balance) {
   return done == 1 ? BalanceRead::Read : BalanceRead::Unreadable;
 }
 
-void WriteBalance(const RemainderRecord& balance) {
+StoreOutcome WriteBalance(const RemainderRecord& balance) {
   BeginStoreOperation();
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   EncodeRemainderRecord(balance, bytes.data());
   // One record, whatever a cut first entry left.
   SetIOResult(CommitJournal("", {WriteEntry(kBalanceFile, 0, bytes.data(), bytes.size(), true)}, false).code);
-  EndStoreOperation();
+  return EndStoreOperation();
 }
 
 bool NewTransactionBalance(Real48 amount, JournalEntry& entry) {

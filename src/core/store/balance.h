@@ -8,6 +8,7 @@
 
 #include "core/store/journal.h"
 #include "core/store/records.h"
+#include "core/store/store_report.h"
 
 enum class BalanceRead : uint8_t {
   NotEntered,  // REMAINDER.DAT does not exist: no balance entered yet
@@ -21,7 +22,7 @@ BalanceRead ReadBalance(RemainderRecord& balance);
 
 // Writes the balance as record 0 of REMAINDER.DAT, creating the file when
 // it does not exist. Reports its I/O result.
-void WriteBalance(const RemainderRecord& balance);
+StoreOutcome WriteBalance(const RemainderRecord& balance);
 
 // ---- for SaveTransaction; nothing is reported ----
 // Each gives the journal entry that writes the moved balance, so that it is

@@ -16,7 +16,7 @@ using CategoryFileBytes = std::array<uint8_t, kCategoryNameCount * kObjectNameSi
 
 }  // namespace
 
-void LoadCategoryNamesQuiet() {
+void ReadCategoryNameFile() {
   if (!DataFileExists(kCategoryFile)) return;
   CategoryFileBytes bytes{};
   uint16_t done = 0;
@@ -33,20 +33,21 @@ void LoadCategoryNamesQuiet() {
   for (int n = 0; n < read; ++n) SetCategoryName(n, DecodeObjectName(bytes.data() + n * kObjectNameSize));
 }
 
-void LoadCategoryNames() {
+void LoadCategoryNames(StoreOutcome* outcome) {
   BeginStoreOperation();
-  LoadCategoryNamesQuiet();
-  EndStoreOperation();
+  ReadCategoryNameFile();
+  const StoreOutcome done = EndStoreOperation(outcome == nullptr);
+  if (outcome != nullptr) *outcome = done;
 }
 
-void CreateCategoryFile() {
+StoreOutcome CreateCategoryFile() {
   BeginStoreOperation();
   CategoryFileBytes bytes{};
   for (int n = 0; n < kCategoryNameCount; ++n) EncodeObjectName(BlankCategoryName(), bytes.data() + n * kObjectNameSize);
   // Through the journal: a creation cut short leaves no OBJECT.LST, or a
   // whole one.
   SetIOResult(CommitJournal("", {WriteEntry(kCategoryFile, 0, bytes.data(), bytes.size(), true)}, true).code);
-  EndStoreOperation();
+  return EndStoreOperation();
 }
 
 bool SaveCategoryName(int n, const ObjectName& name) {

@@ -5,7 +5,7 @@
 
 #include "core/amounts/calendar.h"
 #include "platform/dos_results.h"
-#include "screen/file_exists.h"
+#include "platform/file_probe.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
 
 void OpenCategorySums(CategorySumsReader& reader) {
   reader = CategorySumsReader{};
-  if (!FileExists(kCategorySumsFile)) return;
+  IOResult();  // the look leaves no result pending
+  if (!ProbeFile(kCategorySumsFile).present) return;
   Assign(reader.file, kCategorySumsFile);
   Reset(reader.file, kObjectSumRecordSize);
   Collect(reader);

@@ -8,18 +8,11 @@
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
-#include "screen/frame.h"
-#include "screen/message_box.h"
 
 namespace {
-
-constexpr std::string_view kIndexDamaged = ".יוביגמ םינותנה תא רזחש .םוגפ INDEX.DAT ץבוק"_cp;
-constexpr std::string_view kTodayBefore = ".ךיראתה תא קודב .INDEX.DAT תריציל םדוק בשחמה ךיראת"_cp;
-constexpr std::string_view kTodayPast = ".ךיראתה תא קודב .INDEX.DAT תריצימ הנש 20-מ רחואמ בשחמה ךיראת"_cp;
 
 using IndexFileBytes = std::array<uint8_t, kIndexRecordCount * kIndexRecordSize>;
 
@@ -38,7 +31,7 @@ void BuildIndexRecords(int baseYear, int baseMonth, int creationDay, const Real4
   }
 }
 
-void CreateIndexFile() {
+StoreOutcome CreateIndexFile() {
   BeginStoreOperation();
   std::array<IndexRecord, kIndexRecordCount> records;
   BuildIndexRecords(TodayYear(), TodayMonth(), TodayDay(), nullptr, records.data());
@@ -47,10 +40,10 @@ void CreateIndexFile() {
   // Through the journal: a creation cut short leaves no INDEX.DAT, or a
   // whole one.
   SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, bytes.data(), bytes.size(), true)}, true).code);
-  EndStoreOperation();
+  return EndStoreOperation();
 }
 
-int32_t LoadIndexFileQuiet() {
+int32_t ReadIndexFile() {
   ClearMonthTables();
   IndexFileBytes bytes{};
   uint16_t done = 0;
@@ -77,10 +70,11 @@ int32_t LoadIndexFileQuiet() {
   return read;
 }
 
-int32_t LoadIndexFile() {
+int32_t LoadIndexFile(StoreOutcome* outcome) {
   BeginStoreOperation();
-  const int32_t read = LoadIndexFileQuiet();
-  EndStoreOperation();
+  const int32_t read = ReadIndexFile();
+  const StoreOutcome ended = EndStoreOperation(outcome == nullptr);
+  if (outcome != nullptr) *outcome = ended;
   return read;
 }
 
@@ -133,20 +127,20 @@ bool MonthTableValid() {
   return month >= 1 && month <= 12;
 }
 
-std::string_view IndexFileDamagedText() { return kIndexDamaged; }
-std::string_view TodayBeforeBaseMonthText() { return kTodayBefore; }
-std::string_view TodayPastLastMonthText() { return kTodayPast; }
+std::string_view IndexFileDamagedText() { return StoreMessageText(StoreMessage::IndexFileDamaged); }
+std::string_view TodayBeforeBaseMonthText() { return StoreMessageText(StoreMessage::TodayBeforeBaseMonth); }
+std::string_view TodayPastLastMonthText() { return StoreMessageText(StoreMessage::TodayPastLastMonth); }
 
 bool CheckTodayMonth() {
-  std::string_view text;
+  StoreMessage message = StoreMessage::None;
   if (!MonthTableValid()) {
-    text = kIndexDamaged;
+    message = StoreMessage::IndexFileDamaged;
   } else {
     const int m = TodayMonthNumber();
-    if (m < 0) text = kTodayBefore;
-    else if (m > kLastMonthNumber) text = kTodayPast;
+    if (m < 0) message = StoreMessage::TodayBeforeBaseMonth;
+    else if (m > kLastMonthNumber) message = StoreMessage::TodayPastLastMonth;
   }
-  if (text.empty()) return true;
-  MessageBox(10, kSingleFrame, 5, 1, text);
+  if (message == StoreMessage::None) return true;
+  TellUser({message, 0});
   return false;
 }

@@ -7,21 +7,26 @@
 
 #include "core/amounts/real48.h"
 #include "core/store/records.h"
+#include "core/store/store_report.h"
 
 inline constexpr int32_t kIndexRecordCount = 241;
 
 // Creates INDEX.DAT for the months from today's month to the same month
 // twenty years later: record 0's year packed with today's day, the others
 // full years, every number 0. Reports its I/O result.
-void CreateIndexFile();
+StoreOutcome CreateIndexFile();
 
 // Clears every month table (MonthLastRecord including entry -1) and copies
 // records 0..240 of INDEX.DAT into them; record 0 gives the base month. A
 // short file is reported (read error) and its missing months stay zero.
-// Returns the number of records read. Reports its I/O result.
-int32_t LoadIndexFile();
-// The same without the report: the failure stays pending for the caller.
-int32_t LoadIndexFileQuiet();
+// Returns the number of records read. Reports its I/O result; given
+// `outcome`, hands it back there instead, untold.
+int32_t LoadIndexFile(StoreOutcome* outcome = nullptr);
+// LoadIndexFile as a step, outside any operation: the first look of
+// start-up, which takes no operation lock (a start that stops there leaves
+// the books directory as it found it). The failure stays pending for the
+// caller.
+int32_t ReadIndexFile();
 
 // The 241 records of a new INDEX.DAT for a base month and creation day,
 // carrying the given index changes (indexChanges[m] for month m).
@@ -41,8 +46,9 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth);
 // Whether the month table can be used: its base month is a month 1..12.
 bool MonthTableValid();
 
-// Start-up check of today's date against the month table. Shows a message
-// (row 10, single frame, 5 seconds, beep) and returns false when INDEX.DAT
+// Start-up check of today's date against the month table. Tells the user
+// (IndexFileDamaged, TodayBeforeBaseMonth, TodayPastLastMonth: the program
+// shows them on row 10, single frame, 5 seconds, beep) and returns false when INDEX.DAT
 // is damaged, today's month lies before the base month, or more than 240
 // months after it; such a month never indexes a table, and no month sums
 // are stored for it.

@@ -61,10 +61,13 @@ int WriteAll(DosFile& f, const char* data, size_t size) {
   return 0;
 }
 
-int ApplyWrite(const JournalEntry& e) {
+// inPlaceOf: the file a new one is written to replace ("" for none), whose
+// mode it takes.
+int ApplyWrite(const JournalEntry& e, std::string_view inPlaceOf) {
   IOResult();
   DosFile f;
   Assign(f, e.name);
+  CreateInPlaceOf(f, inPlaceOf);
   Reset(f, 1);
   int code = IOResult();
   if (code == kNoSuchFile) {
@@ -130,6 +133,7 @@ int ApplyCopy(const JournalEntry& e) {
   }
   DosFile out;
   Assign(out, temporary);
+  CreateInPlaceOf(out, e.target);
   Rewrite(out, 1);
   code = IOResult();
   if (!code) {
@@ -155,9 +159,15 @@ int ApplyCopy(const JournalEntry& e) {
   return ApplyReplace(ReplaceEntry(temporary, e.target));
 }
 
-int ApplyEntry(const JournalEntry& e) {
+int ApplyEntry(const JournalEntry& e, const std::vector<JournalEntry>& entries) {
   switch (e.op) {
-    case JournalOp::Write: return ApplyWrite(e);
+    case JournalOp::Write: {
+      // A file written to replace another takes its mode.
+      std::string_view inPlaceOf;
+      for (const JournalEntry& later : entries)
+        if (later.op == JournalOp::Replace && later.name == e.name) inPlaceOf = later.target;
+      return ApplyWrite(e, inPlaceOf);
+    }
     case JournalOp::Replace: return ApplyReplace(e);
     case JournalOp::Copy: return ApplyCopy(e);
     case JournalOp::Remove: return ApplyRemove(e);
@@ -169,7 +179,7 @@ JournalResult Apply(const std::vector<JournalEntry>& entries) {
   JournalResult r;
   gTouched = false;
   for (const JournalEntry& e : entries) {
-    r.code = ApplyEntry(e);
+    r.code = ApplyEntry(e, entries);
     if (r.code) break;
     ++r.done;
   }
@@ -275,8 +285,9 @@ std::string EncodeJournal(const std::vector<JournalEntry>& entries) {
   return out;
 }
 
-bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
-  entries.clear();
+namespace {
+
+bool DecodeEntries(std::string_view bytes, std::vector<JournalEntry>& entries) {
   if (bytes.size() < 16 || bytes.substr(0, 4) != kMagic) return false;
   const size_t length = GetU32(bytes, 4);
   if (length != bytes.size() - 16) return false;
@@ -313,6 +324,15 @@ bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
     entries.push_back(std::move(e));
   }
   return at == payload.size();
+}
+
+}  // namespace
+
+bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
+  entries.clear();
+  if (DecodeEntries(bytes, entries)) return true;
+  entries.clear();
+  return false;
 }
 
 int ClearJournal(std::string_view drivePrefix) {

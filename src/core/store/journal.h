@@ -93,6 +93,6 @@ bool JournalPending(std::string_view drivePrefix);
 bool JournalWaiting(std::string_view drivePrefix);
 
 // The journal's bytes for the entries, and the entries of a journal's
-// bytes (false when the bytes are torn or not a journal).
+// bytes (false, and no entries, when the bytes are torn or not a journal).
 std::string EncodeJournal(const std::vector<JournalEntry>& entries);
 bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries);

@@ -150,20 +150,15 @@ bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
 
 }  // namespace
 
-void CurrentMonthSums(int year, int month, Real48& expense, Real48& income) {
+void CurrentMonthSums(int year, int month, Real48& expense, Real48& income, StoreOutcome* outcome) {
   BeginStoreOperation();
   if (!CountOneMonth(year, month, expense, income)) {
     LeaveStoreOperation();
+    if (outcome != nullptr) *outcome = StoreOutcome{IOResult(), StoreMessage::None};
     return;
   }
-  EndStoreOperation();
-}
-
-int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income) {
-  BeginStoreOperation();
-  CountOneMonth(year, month, expense, income);
-  LeaveStoreOperation();
-  return IOResult();
+  const StoreOutcome done = EndStoreOperation(outcome == nullptr);
+  if (outcome != nullptr) *outcome = done;
 }
 
 void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
@@ -238,7 +233,7 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
   EndCriticalWrite();
 }
 
-void StoreMonthSums(int m) {
+StoreOutcome StoreMonthSums(int m) {
   BeginStoreOperation();
   if (IsTableMonth(m) && MonthTableValid()) {
     MoveReader reader;
@@ -247,7 +242,7 @@ void StoreMonthSums(int m) {
     StoreMonths(haveMoves ? &reader : nullptr, {m});
     CloseMoveReader(reader);
   }
-  EndStoreOperation();
+  return EndStoreOperation();
 }
 
 namespace {

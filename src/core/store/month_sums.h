@@ -20,16 +20,14 @@
 // MonthLastRecord of the month updated when the month lies within the
 // tables. When MOVE.DAT does not exist only CategorySumsNow is cleared and
 // expense and income keep their values; when it exists but cannot be
-// opened they are 0. Reports its I/O result.
-void CurrentMonthSums(int year, int month, Real48& expense, Real48& income);
-// The same without the report: returns the I/O result of the count (0 when
-// every step succeeded) for the caller to show in its own way.
-int CountMonthSumsQuiet(int year, int month, Real48& expense, Real48& income);
+// opened they are 0. Reports its I/O result; given `outcome`, hands it back
+// there instead, untold, for the caller to show in its own way.
+void CurrentMonthSums(int year, int month, Real48& expense, Real48& income, StoreOutcome* outcome = nullptr);
 
 // Counts month m (0..240) and stores it: ExpenseByMonth, IncomeByMonth,
 // record m of INDEX.DAT and record m of OBJECTSUM.DAT (created when
 // missing). Reports its I/O result once.
-void StoreMonthSums(int m);
+StoreOutcome StoreMonthSums(int m);
 
 // How much of the stored month sums start-up checks against MOVE.DAT.
 enum class SumsCheck : uint8_t {

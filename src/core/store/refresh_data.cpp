@@ -10,21 +10,12 @@
 #include "core/store/index_file.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
-#include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
-#include "screen/frame.h"
-#include "screen/message_box.h"
 
 namespace {
 
-constexpr std::string_view kNoMoveFile = " .םייק וניא MOVE.DAT םינותנ ץבוק .םינותנ ןונער עצבל יתורשפאב ןיא"_cp;
-constexpr std::string_view kNoIndexFile = " .םייק וניא INDEX.DAT םינותנ ץבוק .םינותנ ןונער עצבל יתורשפאב ןיא"_cp;
-constexpr std::string_view kIndexDamaged = " .םינותנ ןונער עצבל יתורשפאב ןיא .םוגפ INDEX.DAT ץבוק"_cp;
-constexpr std::string_view kTornTail = ".הרסוה איה .תיקלח המושר האצמנ MOVE.DAT תועונתה ץבוק ףוסב"_cp;
-constexpr std::string_view kRebuilt = ".תועונתה ץבוקמ שדחמ הנבנ OBJTINDEX.DAT תויוכיישה ץבוק"_cp;
-
-void Refuse(std::string_view text) { MessageBox(10, kSingleFrame, 3, 1, text); }
+void Refuse(StoreMessage message) { TellUser({message, 0}); }
 
 // The month tables from INDEX.DAT's records, as LoadIndexFile fills them.
 void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) {
@@ -40,12 +31,12 @@ void LoadMonthTables(const std::array<IndexRecord, kIndexRecordCount>& records) 
 
 }  // namespace
 
-std::string_view TornTailCutText() { return kTornTail; }
-std::string_view CategoryIndexRebuiltText() { return kRebuilt; }
+std::string_view TornTailCutText() { return StoreMessageText(StoreMessage::TornTailCut); }
+std::string_view CategoryIndexRebuiltText() { return StoreMessageText(StoreMessage::CategoryIndexRebuilt); }
 
 void ShowTransactionFilesCheck(const TransactionFilesCheck& check) {
-  if (check.tornTailCut) MessageBox(10, kSingleFrame, 5, 1, kTornTail);
-  else if (check.categoryIndexRebuilt) MessageBox(10, kSingleFrame, 5, 1, kRebuilt);
+  if (check.tornTailCut) TellUser({StoreMessage::TornTailCut, 0});
+  else if (check.categoryIndexRebuilt) TellUser({StoreMessage::CategoryIndexRebuilt, 0});
 }
 
 bool RebuildCategoryIndex(MoveReader* reader) {
@@ -89,12 +80,12 @@ bool RefreshData() {
   BeginStoreOperation();
   if (!DataFileExists(kMoveFile)) {
     LeaveStoreOperation();
-    Refuse(kNoMoveFile);
+    Refuse(StoreMessage::RefreshNoMoveFile);
     return false;
   }
   if (!DataFileExists(kIndexFile)) {
     LeaveStoreOperation();
-    Refuse(kNoIndexFile);
+    Refuse(StoreMessage::RefreshNoIndexFile);
     return false;
   }
 
@@ -109,7 +100,7 @@ bool RefreshData() {
   const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
   const IndexRecord first = DecodeIndexRecord(bytes.data());
   if (read == 0 || first.month < 1 || first.month > 12) {
-    Refuse(kIndexDamaged);
+    Refuse(StoreMessage::RefreshIndexDamaged);
     EndStoreOperation();
     return false;
   }
@@ -166,7 +157,7 @@ bool RefreshData() {
     CloseFile(sums);
   }
 
-  LoadCategoryNamesQuiet();
+  ReadCategoryNameFile();
   EndCriticalWrite();
   EndStoreOperation();
   return true;

@@ -9,8 +9,9 @@
 #include "core/store/month_sums.h"
 #include "core/store/store_files.h"
 
-// The data refresh. Refused with a message (row 10, single frame, 3
-// seconds, beep) when MOVE.DAT or INDEX.DAT does not exist or INDEX.DAT's
+// The data refresh. Refused with a message to the user (RefreshNoMoveFile,
+// RefreshNoIndexFile, RefreshIndexDamaged: the program shows them on row
+// 10, single frame, 3 seconds, beep) when MOVE.DAT or INDEX.DAT does not exist or INDEX.DAT's
 // base month is damaged. Otherwise: OBJTINDEX.DAT is written anew from
 // MOVE.DAT; INDEX.DAT is written anew for its base month and creation day,
 // keeping every entered index value, with zero totals; today's date is read
@@ -43,9 +44,9 @@ struct TransactionFilesCheck {
 TransactionFilesCheck CheckTransactionFiles(SumsCheck check = SumsCheck::Full);
 std::string_view TornTailCutText();
 std::string_view CategoryIndexRebuiltText();
-// Shows what the check did, in one message (row 10, single frame, 5
-// seconds, beep): the cut record when MOVE.DAT was torn, else the rebuilt
-// OBJTINDEX.DAT; nothing when both files were sound.
+// Tells the user what the check did, in one message (TornTailCut, else
+// CategoryIndexRebuilt: the program shows them on row 10, single frame, 5
+// seconds, beep); nothing when both files were sound.
 void ShowTransactionFilesCheck(const TransactionFilesCheck& check);
 
 // ---- for the store's own operations; nothing is reported ----

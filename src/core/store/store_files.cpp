@@ -5,7 +5,6 @@
 #include "core/store/books_lock.h"
 #include "platform/dos_results.h"
 #include "platform/file_probe.h"
-#include "screen/io_error.h"
 
 bool DataFileExists(std::string_view name) {
   const FileProbe probe = ProbeFile(name);
@@ -86,9 +85,15 @@ void BeginStoreOperation() {
   BeginBooksChange();
 }
 
-void EndStoreOperation() {
+StoreOutcome EndStoreOperation(bool tell) {
   EndBooksChange();
-  ReportIOError(IOResult(), 10, 10, 1);
+  StoreOutcome outcome;
+  outcome.code = IOResult();
+  if (outcome.code != 0) {
+    outcome.message = StoreMessage::IOError;
+    if (tell) TellUser({StoreMessage::IOError, outcome.code});
+  }
+  return outcome;
 }
 
 void LeaveStoreOperation() { EndBooksChange(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/store/records.h"
+#include "core/store/store_report.h"
 #include "platform/files.h"
 
 // Whether a data file exists. Only a file that is really not there (DOS
@@ -60,9 +61,10 @@ void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize);
 // LeaveStoreOperation; pairs nest.
 void BeginStoreOperation();
 // Ends an operation: drops the operation lock (unless an outer operation
-// holds it), then hands the code of its last failed step (if any) to
-// ReportIOError(code, 10, 10, 1), once.
-void EndStoreOperation();
+// holds it), then tells the user the code of its last failed step (if any),
+// once (store_report.h). Returns that outcome. With `tell` false the user is
+// not told: the caller has asked for the outcome to tell it its own way.
+StoreOutcome EndStoreOperation(bool tell = true);
 // Ends an operation that stops early: drops the operation lock as
 // EndStoreOperation does, and leaves its result pending for the caller.
 void LeaveStoreOperation();

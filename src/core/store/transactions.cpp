@@ -15,15 +15,10 @@
 #include "core/store/refresh_data.h"
 #include "core/store/store_files.h"
 #include "platform/dos_results.h"
-#include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
-#include "screen/frame.h"
-#include "screen/message_box.h"
 
 namespace {
-
-constexpr std::string_view kFileFull = " .תפסונ העונת םושרל ןתינ אל .אלמ MOVE.DAT תועונתה ץבוק"_cp;
 
 // How a new transaction goes in: appended, or at its date because the
 // newest one in MOVE.DAT is dated after it or its month's sums are stored
@@ -202,7 +197,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
     else SetIOResult(inserted.code != 0 ? inserted.code : kWriteError);
     if (done == SaveOutcome::Appended) editRecord = NewEditRecord();
     EndCriticalWrite();
-    if (done == SaveOutcome::Refused) MessageBox(10, kSingleFrame, 3, 1, kFileFull);
+    if (done == SaveOutcome::Refused) TellUser({StoreMessage::TransactionFileFull, 0});
     EndStoreOperation();
     return done;
   } else if (position == kNewTransaction) {
@@ -264,7 +259,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
     editRecord = NewEditRecord();
   }
   EndCriticalWrite();
-  if (done == SaveOutcome::Refused) MessageBox(10, kSingleFrame, 3, 1, kFileFull);
+  if (done == SaveOutcome::Refused) TellUser({StoreMessage::TransactionFileFull, 0});
   EndStoreOperation();
   return done;
 }

@@ -60,7 +60,8 @@ enum class SaveOutcome : uint8_t {
   Changed,         // the transaction at the position was written over
   NothingWritten,  // no transaction at the position, or it could not be
                    // read or written (reported; editRecord is kept)
-  Refused,         // MOVE.DAT is full (65535 transactions); a message was shown
+  Refused,         // MOVE.DAT is full (65535 transactions); the user was
+                   // told (TransactionFileFull)
 };
 
 // Saves `editRecord`: appended as a new transaction when position is

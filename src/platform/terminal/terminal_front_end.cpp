@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_keys.h"
 #include "platform/front_end.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/terminal_keys.h"
@@ -33,6 +34,8 @@ constexpr int kOut = STDOUT_FILENO;
 // has to cover its arrival in pieces.
 constexpr int64_t kEscapeWaitMs = 25;
 
+constexpr uint8_t kCtrlC = 3;
+
 struct TerminalState {
   bool installed = false;
   bool active = false;  // the terminal is ours (raw, alternate screen)
@@ -49,6 +52,7 @@ struct TerminalState {
   std::string pending;  // bytes read that are not a whole key yet
   int64_t lastInputMs = 0;
   bool inputGone = false;  // the terminal hung up: read no more
+  int leaveCode = -1;  // Esc or Ctrl-C typed at the too-small notice: the exit status
   std::vector<BiosKey> decoded;  // the keys DeliverKeys moves on
   FrontEnd frontEnd;
 };
@@ -211,7 +215,14 @@ bool MoreMayFollow() { return NowMs() - g.lastInputMs < kEscapeWaitMs; }
 // Moves the keys that have fully arrived into the BIOS buffer.
 bool DeliverKeys() {
   if (g.tooSmall) {
-    g.pending.clear();  // typed blind: dropped
+    // Typed blind: dropped, except the two keys the notice offers for
+    // leaving (a lone Esc still waits to be told from a sequence).
+    g.decoded.clear();
+    DrainKeys(g.pending, MoreMayFollow(), g.keySequences, g.decoded);
+    for (const BiosKey& key : g.decoded) {
+      if (key.character == kKeyEsc && g.leaveCode < 0) g.leaveCode = 0;
+      if (key.character == kCtrlC) g.leaveCode = 128 + SIGINT;
+    }
     return false;
   }
   // No more keys than the buffer has room for: the rest wait in `pending`.
@@ -239,6 +250,10 @@ void TerminalWaitForKey() {
   for (;;) {
     HandleSignals();
     if (!g.pending.empty() && DeliverKeys()) return;
+    // The program waits for a key, so it is between two of its steps: the
+    // user may leave here, the way its own exit ends the run.
+    if (g.leaveCode >= 0 && g.tooSmall && !InCriticalWrite()) LeaveRun(g.leaveCode);
+    if (!g.tooSmall) g.leaveCode = -1;
     int timeout = -1;
     if (!g.pending.empty()) {
       const int64_t left = kEscapeWaitMs - (NowMs() - g.lastInputMs);
@@ -310,7 +325,7 @@ bool InstallTerminalFrontEnd() {
   if (g.installed) return true;
   if (!isatty(kIn) || !isatty(kOut)) return false;
 
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");  // only the character set: numbers stay as C writes them
   if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   if (LoadTerminfo(g.caps, g.keySequences) == TerminfoResult::kUnsuitable) return false;

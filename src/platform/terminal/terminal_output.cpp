@@ -286,10 +286,12 @@ void RenderSmallTerminalNotice(TerminalView& view, const TerminalCaps& caps, int
       "The window is too small.",
       "Please enlarge it to 80 x 25.",
       size,
+      "Esc or Ctrl-C leaves the program.",
       "",
       "\u05DF\u05D5\u05DC\u05D7\u05D4 \u05EA\u05D0 \u05DC\u05D9\u05D3\u05D2\u05D4\u05DC "
       "\u05D0\u05E0",  // "please enlarge the window"
       "80 x 25 \u05EA\u05D5\u05D7\u05E4\u05DC",  // "to at least 80 x 25"
+      "Ctrl-C \u05D5\u05D0 Esc :\u05D4\u05D0\u05D9\u05E6\u05D9\u05DC",  // "to leave: Esc or Ctrl-C"
   };
   int row = 0;
   for (const std::string& line : lines) {

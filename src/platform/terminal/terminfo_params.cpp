@@ -23,6 +23,15 @@ class Stack {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The widest field and the largest precision a conversion takes.
+constexpr int kMaxField = 10000;
+
+// `value` * 10 + the digit `c`, held at kMaxField + 1 once past kMaxField.
+int AddDigit(int value, char c) {
+  const int next = value * 10 + (c - '0');
+  return next > kMaxField ? kMaxField + 1 : next;
+}
+
 // From just after a %t (or %e) that is not taken: skips to just after the %e
 // or %; that ends it at the same depth of %? ... %;. `toElse` false skips
 // over any %e (the end of a then-part that ran).
@@ -167,10 +176,18 @@ std::string ExpandTerminfoParams(std::string_view s, std::initializer_list<int> 
         } else {
           while (j < s.size() && (s[j] == '#' || s[j] == ' ')) format += s[j++];
         }
-        while (j < s.size() && IsDigit(s[j])) format += s[j++];
+        int width = 0;
+        int precision = 0;
+        while (j < s.size() && IsDigit(s[j])) {
+          width = AddDigit(width, s[j]);
+          format += s[j++];
+        }
         if (j < s.size() && s[j] == '.') {
           format += s[j++];
-          while (j < s.size() && IsDigit(s[j])) format += s[j++];
+          while (j < s.size() && IsDigit(s[j])) {
+            precision = AddDigit(precision, s[j]);
+            format += s[j++];
+          }
         }
         if (j >= s.size()) {
           i = j;
@@ -184,6 +201,11 @@ std::string ExpandTerminfoParams(std::string_view s, std::initializer_list<int> 
         }
         if (conversion == 's') conversion = 'd';
         if (conversion == 'd') std::erase(format, '#');  // printf gives '#' no meaning for %d
+        // A field wider or more precise than any terminal asks for is a
+        // damaged entry: the conversion is made plain, flags and all, as the
+        // terminal's libraries do (and printf is never asked to pad to a
+        // thousand million digits).
+        if (width > kMaxField || precision > kMaxField) format = "%";
         format += conversion;
         i = j + 1;
         char text[64];

@@ -11,5 +11,7 @@
 // are 0). Padding ("$<5>") is left as it is. The variables %P / %g start at
 // 0 on every call. A %c of 0 gives the byte 0200 (a NUL would end the
 // string for the terminal's libraries, and 0200 is what they send); %s and
-// %l, which take strings, see the number's decimal digits.
+// %l, which take strings, see the number's decimal digits. One conversion
+// gives at most 63 bytes; one with a width or precision above 10000 is made
+// plain (no flags, width or precision).
 std::string ExpandTerminfoParams(std::string_view capability, std::initializer_list<int> params);

@@ -17,6 +17,7 @@
 #include "platform/video.h"
 #include "programs/common/key_test.h"
 #include "programs/common/program_options.h"
+#include "programs/common/user_config.h"
 #include "zorvik_version.h"
 
 namespace {
@@ -54,8 +55,19 @@ int RunProgram(int argc, char** argv, const char* programName, int (*programMain
     return Usage(programName, "the books directory " + o.dir + " does not exist");
   if (!EnterDirectory(books, error))
     return Usage(programName, "cannot enter the books directory " + books + ": " + error);
-  std::string driveA = o.driveA.empty() ? books + "/A" : Absolute(o.driveA, start);
-  std::string driveB = o.driveB.empty() ? books + "/B" : Absolute(o.driveB, start);
+  // The drives: the command line or the environment, else the user's
+  // settings file, else folders in the books.
+  UserConfig config;
+  if (o.driveA.empty() || o.driveB.empty()) config = LoadUserConfig();
+  for (const std::string& warning : config.warnings)
+    std::fprintf(stderr, "%s: %s (ignored)\n", programName, warning.c_str());
+  const auto drive = [&](const std::string& given, const std::string& configured, const char* folder) {
+    if (!given.empty()) return Absolute(given, start);
+    if (!configured.empty()) return configured;
+    return books + "/" + folder;
+  };
+  std::string driveA = drive(o.driveA, config.driveA, "A");
+  std::string driveB = drive(o.driveB, config.driveB, "B");
   std::string printer = o.printer;
   if (!printer.empty() && printer[0] != '|' && printer != "off") printer = Absolute(printer, start);
 

@@ -17,13 +17,10 @@
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
-#include "platform/bios_keys.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/front_end.h"
 #include "platform/host_file.h"
-#include "platform/keyboard.h"
-#include "screen/file_exists.h"
+#include "platform/file_probe.h"
 #include "tools/chart/chart_csv.h"
 #include "tools/chart/chart_draw.h"
 #include "tools/chart/chart_series.h"
@@ -196,24 +193,13 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return true;
 }
 
-// The store reports a failure it meets by a message on the (absent)
-// screen that waits for Esc: here the wait is answered at once, and the
-// failure is noted for the exit status.
-bool reportedFailure = false;
-void AnswerEsc() {
-  reportedFailure = true;
-  PushKey(kKeyEsc, kScanEsc);
-}
-void NoDelay(uint32_t) {}
-void NoBell() {}
-void Finish(int) {}
-const FrontEnd kNoScreen{AnswerEsc, nullptr, NoDelay, NoBell, nullptr, nullptr, Finish};
-
 // Loads the month table and the category names of the books directory.
 bool LoadBooks(const ChartOptions& o, std::FILE* err) {
   const std::string dir = o.dir.empty() ? "." : o.dir;
-  InstallFrontEnd(&kNoScreen);
-  if (!FileExists(kIndexFile)) {
+  // What the store reports is printed, and counted for the exit status.
+  InstallToolReporter();
+  IOResult();
+  if (!ProbeFile(kIndexFile).present) {
     std::fprintf(err, "zorvik-chart: no books in %s (INDEX.DAT is missing; name the directory with -C)\n",
                  dir.c_str());
     return false;
@@ -222,12 +208,13 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
     std::fprintf(err, "zorvik-chart: %s\n", PendingChangeText(dir).c_str());
     return false;
   }
-  IOResult();
   ClearCategoryNames();
-  LoadCategoryNamesQuiet();
-  int code = IOResult();
-  const int32_t months = LoadIndexFileQuiet();
-  if (const int index = IOResult(); index != 0) code = index;
+  StoreOutcome names;
+  LoadCategoryNames(&names);
+  int code = names.code;
+  StoreOutcome index;
+  const int32_t months = LoadIndexFile(&index);
+  if (index.code != 0) code = index.code;
   if (months < kIndexRecordCount || !MonthTableValid()) {
     std::fprintf(err, "zorvik-chart: %s/INDEX.DAT is damaged (%d of 241 months read)\n", dir.c_str(),
                  static_cast<int>(months));
@@ -299,10 +286,11 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   ChartData data;
   SetBooksDirectory(o.dir.empty() ? "." : o.dir);
   BeginBooksSnapshot(true);
+  const int reportedBefore = ToolStoreMessages();
   status = ReadTheBooks(o, data, err);
   EndBooksSnapshot();
   if (status >= 0) return status;
-  if (data.ioResult != 0 || reportedFailure) {
+  if (data.ioResult != 0 || ToolStoreMessages() != reportedBefore) {
     std::fprintf(err, "zorvik-chart: cannot read the books: I/O error %d\n", data.ioResult);
     return 1;
   }

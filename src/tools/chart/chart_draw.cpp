@@ -11,6 +11,7 @@
 
 #include "app/summaries/summary_cells.h"
 #include "core/amounts/text_helpers.h"
+#include "printout/text_layout.h"
 #include "tools/chart/chart_text.h"
 
 namespace {
@@ -104,14 +105,7 @@ void ShowLayout(cairo_t* cr, PangoLayout* layout, double x, double y) {
 // Returns the width drawn.
 double Text(Canvas& c, const std::string& utf8, double x, double y, double size, Align align, bool bold = false,
             uint32_t colour = kTextColour) {
-  PangoLayout* layout = pango_layout_new(c.context);
-  PangoFontDescription* font = pango_font_description_from_string(kFont);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  pango_layout_set_auto_dir(layout, TRUE);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  PangoLayout* layout = NewTextLayout(c.context, kFont, utf8, size, bold, true);
   if (pango_layout_get_unknown_glyphs_count(layout) > 0 && c.warning.empty())
     c.warning = "no installed font has every character of \"" + utf8 + "\"; install fonts-dejavu-core";
   PangoRectangle logical;

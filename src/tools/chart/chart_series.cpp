@@ -56,7 +56,9 @@ void CountUnstoredMonths(ChartData& data) {
     if (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))) continue;
     const YearMonth ym = SummaryCalendarMonth(m);
     Real48 expense, income;
-    const int code = CountMonthSumsQuiet(ym.year, ym.month, expense, income);
+    StoreOutcome counted;
+    CurrentMonthSums(ym.year, ym.month, expense, income, &counted);
+    const int code = counted.code;
     Collect(data, code);
     if (code != 0) return;
     if (IsZero(expense) && IsZero(income)) continue;

@@ -1,12 +1,12 @@
 #include "tools/common/tool_books.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/amounts/calendar.h"
 #include "core/amounts/format_real.h"
 #include "core/amounts/today.h"
+#include "core/store/balance.h"
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/clean_mark.h"
@@ -14,35 +14,28 @@
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
 #include "core/store/store_files.h"
+#include "core/store/store_report.h"
 #include "core/store/transactions.h"
 #include "platform/clock.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
-#include "platform/front_end.h"
-#include "platform/bios_keys.h"
-#include "platform/keyboard.h"
+#include "platform/io_error_texts.h"
+#include "platform/process.h"
+#include "tools/common/visual_text.h"
 
 namespace {
 
-int screenMessages = 0;
+int storeMessages = 0;
 bool reading = false;  // the shared operation lock is held
 bool writing = false;  // the books lock is held
 
 bool LoadToolBooks(const std::string& dir, std::string& error);
 
-// A message of the data store waits for Esc: the tool answers at once.
-void AnswerAtOnce() {
-  ++screenMessages;
-  PushKey(kKeyEsc, kScanEsc);
-}
-
-void NoDelay(uint32_t) {}
-
-const FrontEnd kToolFrontEnd = {AnswerAtOnce, nullptr, NoDelay, nullptr, nullptr, nullptr, nullptr};
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+void PrintStoreReport(const StoreReport& report) {
+  ++storeMessages;
+  const std::string text = LogicalText(report.message == StoreMessage::IOError ? IOErrorLine(report.code)
+                                                                               : std::string(StoreMessageText(report.message)));
+  std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
     error = "the books directory " + dir + " does not exist";
     return false;
   }
-  InstallFrontEnd(&kToolFrontEnd);
+  InstallToolReporter();
   SetBooksDirectory(dir);
   if (!settings.date.empty()) {
     int y = 0, m = 0, d = 0;
@@ -118,8 +111,9 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
     error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once)";
     return false;
   }
-  LoadIndexFileQuiet();
-  if (const int code = IOResult(); code != 0) {
+  StoreOutcome loaded;
+  LoadIndexFile(&loaded);
+  if (const int code = loaded.code; code != 0) {
     error = "INDEX.DAT cannot be read whole: " + IOResultText(code);
     return false;
   }
@@ -136,8 +130,9 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
   }
   ClearCategoryNames();
   for (int n = 0; n < kCategoryNameCount; ++n) SetCategoryName(n, BlankCategoryName());
-  if (DataFileExists(kCategoryFile)) LoadCategoryNamesQuiet();
-  if (const int code = IOResult(); code != 0) {
+  StoreOutcome names;
+  LoadCategoryNames(&names);
+  if (const int code = names.code; code != 0) {
     error = "OBJECT.LST cannot be read whole: " + IOResultText(code);
     return false;
   }
@@ -164,28 +159,11 @@ bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
   return true;
 }
 
-bool ReadBalanceRecord(RemainderRecord& balance) {
-  IOResult();
-  if (!DataFileExists(kBalanceFile)) {
-    IOResult();
-    return false;
-  }
-  DosFile f;
-  Assign(f, kBalanceFile);
-  Reset(f, kRemainderRecordSize);
-  uint8_t bytes[kRemainderRecordSize] = {};
-  uint16_t done = 0;
-  if (f.fd >= 0) {
-    BlockRead(f, bytes, 1, &done);
-    Close(f);
-  }
-  IOResult();
-  if (done != 1) return false;
-  balance = DecodeRemainderRecord(bytes);
-  return true;
-}
+bool ReadBalanceRecord(RemainderRecord& balance) { return ReadBalance(balance) == BalanceRead::Read; }
 
-int ToolScreenMessages() { return screenMessages; }
+void InstallToolReporter() { InstallStoreReporter(PrintStoreReport); }
+
+int ToolStoreMessages() { return storeMessages; }
 
 std::string IOResultText(int code) {
   const char* text = "input/output error";
@@ -208,7 +186,7 @@ std::string IOResultText(int code) {
 bool ParseIsoDate(const std::string& text, int& year, int& month, int& day) {
   char tail = 0;
   if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3) return false;
-  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+  return year >= 1 && IsCalendarDay(year, month, day);
 }
 
 bool ParseYearMonth(const std::string& text, YearMonth& ym) {

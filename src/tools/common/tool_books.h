@@ -36,9 +36,8 @@ enum class ToolAccess : uint8_t {
 // the lock the access asks for, completes a change cut short (a writer) or
 // refuses to read while one waits to be completed (a reader: the books are
 // then half of a change; PendingChangeText says so), loads the month table (INDEX.DAT) and the
-// category names (OBJECT.LST, when there). The tools have no screen: a
-// message the data store would show and wait on is answered at once and
-// remembered (ToolScreenMessages). False with a reason (and no lock kept
+// category names (OBJECT.LST, when there). The tools have no screen: what
+// the data store reports is printed (InstallToolReporter). False with a reason (and no lock kept
 // for reading) when the directory or its INDEX.DAT is missing or damaged,
 // today's month lies outside the month table, or the books are open
 // elsewhere.
@@ -55,12 +54,16 @@ std::string PendingChangeText(const std::string& dir);
 // reason when it cannot be read whole.
 bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error);
 
-// The balance (REMAINDER.DAT); false when none was entered or it cannot be
-// read.
+// The balance (REMAINDER.DAT, read by the data store); false when none was
+// entered or it cannot be read (reported).
 bool ReadBalanceRecord(RemainderRecord& balance);
 
-// How many times the data store wanted to show a message and wait.
-int ToolScreenMessages();
+// From now on what the data store reports is printed on standard error, a
+// line a message, in UTF-8 and reading order (an I/O error with its
+// number), and counted.
+void InstallToolReporter();
+// How many messages the data store has reported since the start.
+int ToolStoreMessages();
 
 // The I/O result code in words ("disk full or write error (101)").
 std::string IOResultText(int code);

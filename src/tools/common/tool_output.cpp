@@ -1,10 +1,6 @@
 #include "tools/common/tool_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -12,30 +8,10 @@
 #include <sstream>
 
 #include "platform/host_file.h"
-
-namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
+#include "platform/host_output.h"
 
 bool WriteToolOutput(const std::string& path, const std::string& text, std::string& error) {
-  if (path.empty() || path == "-") {
-    if (!WriteAll(STDOUT_FILENO, text)) {
-      error = std::string("cannot write to standard output: ") + std::strerror(errno);
-      return false;
-    }
-    return true;
-  }
+  if (path.empty() || path == "-") return WriteStandardOutput(text, error);
   if (!WriteHostFile(path, text, error)) {
     error = "cannot write " + path + ": " + error;
     return false;

@@ -255,9 +255,9 @@ int WriteIndexChanges(const IndexPlan& plan) {
   std::vector<const IndexChange*> written;
   for (const IndexChange& c : plan.changes) {
     if (c.same || c.zero) continue;
-    const int before = ToolScreenMessages();
+    const int before = ToolStoreMessages();
     StoreIndexChange(c.month, ToReal48(c.percent), false);
-    if (ToolScreenMessages() != before) {
+    if (ToolStoreMessages() != before) {
       for (const IndexChange* w : written) StoreIndexChange(w->month, ToReal48(w->old), false);
       StoreIndexChange(c.month, ToReal48(c.old), false);
       return -1;

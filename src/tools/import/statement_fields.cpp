@@ -64,7 +64,7 @@ bool ParseStatementDate(const std::string& raw, int& year, int& month, int& day,
     why = "\"" + raw + "\" is not a date (DD/MM/YYYY, DD/MM/YY or YYYY-MM-DD)";
     return false;
   }
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year) || year < 1900) {
+  if (!IsCalendarDay(year, month, day) || year < 1900) {
     why = "\"" + raw + "\" is not a day of the calendar";
     return false;
   }

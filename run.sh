@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds ZORVIK, lays out the books directory and starts it in this terminal.
-#   ./run.sh [OPTION]... [DIR]    DIR defaults to ~/zorvik; the options are
+#   ./run.sh [OPTION]... [DIR]    DIR as for the zorvik command; the options are
 #                                 those of the zorvik command (zorvik --help)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 case "${1:-}" in
-  -h|--help) sed -n '2,4s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h|--help) sed -n '3,5s/^# \{0,1\}//p' "$0"; exit 0 ;;
 esac
 
 "$here/scripts/install-deps.sh"

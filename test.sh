@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up and runs the whole test suite twice: a normal build
 # (GCC) and an address + undefined-behaviour sanitizer build (clang, which
 # also builds the fuzz targets), both with warnings as errors

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Amounts: Real48 conversion and fixed-point text, which every screen and
 // report runs once per amount shown.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of one category's transactions in a full book: 65,535
 // transactions, of which a rare category has 20, all near the start of the
 // file. Paging to the newest page or past the last one searches the whole of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // key-latency: starts a program in a pseudo-terminal of 80 x 25, waits for
 // its screen to settle, then types keys one at a time and measures, for
 // each, the time from writing the key to the last byte of the screen update

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-books: writes a household's books of twenty years into a directory,
 // for the scale figures, and optionally the same books as a ledger journal.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated PC's hot paths, and a whole headless run of the program.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>

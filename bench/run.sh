@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Figures of ZORVIK on a household's books of twenty years, side by side
 # with ledger and hledger on the same books, as one markdown table with the
 # floor (an empty process) and the load measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's screens and data operations on a household's books of
 // twenty years (65,535 transactions, 60 named categories, index values),
 // in-process on the headless front end: each figure is one visit of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data store with a full household's books: 65,535 transactions spread
 // over the 240 months before today's (twenty years). The summaries count
 // the current month from MOVE.DAT, start-up stores every past month not yet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal front end sends: bytes and time for a one-cell change
 // (a typed character), a changed row, and a full repaint.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction screen with a full book: 65,535 transactions over the 240
 // months of the tables (twenty years), every month's index entered. Drawing
 // the newest page reads its 16 records, not the file; saving appends one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every data file loaded from arbitrary bytes: the store's loaders and the
 // operations the program runs on them (start-up check and repair, category
 // names, month table, catching up the month sums, reading transactions and

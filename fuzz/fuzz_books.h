@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: one temporary books directory for the whole
 // fuzzing run (in /dev/shm when there is one, so that the program's fsyncs
 // cost nothing), emptied before each input, and the emulated PC set up for

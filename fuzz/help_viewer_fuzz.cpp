@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer paging over any HELP.DOC: any bytes, any number and
 // length of lines, any page asked for, any paging keys (PgUp, PgDn, Alt+P
 // printing the file, S/F/K at the stop question, Esc).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redo journal read at every start: DecodeJournal on any bytes.
 //
 // Input: the first byte picks what the rest is. Even: the journal's bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-script parser on any text.
 //
 // Checks: a script that parses has no empty key step and no group of more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading typed numbers and Real48 bytes: ParseReal on any text, and any
 // six bytes as a Real48 through conversion and fixed-point text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statement files of any bytes: the reader of each kind (CSV, HTML through
 // libxml2, .xlsx through libzip and expat, .xls through FreeXL) and the
 // search for the header row. The first byte picks the kind the rest is

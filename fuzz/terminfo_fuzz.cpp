@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal front end's terminfo reader on any bytes: a compiled entry
 // and the %-parameters of its strings.
 //

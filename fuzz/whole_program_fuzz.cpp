@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on generated books, driven by keys from the input:
 // RunZorvik in-process on the headless front end. After the keys, rounds of
 // Esc Esc Esc f lead out of any screen and answer yes to leaving; a program

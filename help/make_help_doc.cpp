@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_help_doc: builds HELP.DOC, the program's help file, from its readable
 // source.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers on) and runs each one for a short while from its seed corpus in
 # fuzz/corpus/<target>/. A crash, sanitizer report, hang or broken check

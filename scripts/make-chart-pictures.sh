@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a PNG of every kind of chart over 1, 12, 60 and 240 months of a
 # made-up household's books, into docs/charts/, to look at after a change of
 # the drawing.

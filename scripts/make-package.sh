@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of ZORVIK and prints its path.
 #   scripts/make-package.sh              a release build in build/package with
 #                                        Debian's build flags (hardening), then cpack
@@ -9,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 case "${1:-}" in
-  -h|--help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h|--help) sed -n '3,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
 esac
 
 if [ $# -gt 0 ]; then

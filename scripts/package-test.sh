@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it. Builds the package (from BUILD_DIR
 # as it is, else the release build of scripts/make-package.sh), checks it
 # with lintian, unpacks it into a scratch root and there: the files, every
@@ -57,7 +58,8 @@ dpkg -x "$deb" "$root"
 for f in usr/bin/zorvik usr/bin/zorvik-print usr/libexec/zorvik/zorvik usr/libexec/zorvik/start \
          usr/share/zorvik/HELP.DOC usr/share/man/man1/zorvik.1.gz usr/share/man/man1/zorvik-print.1.gz \
          usr/share/applications/zorvik.desktop usr/share/icons/hicolor/scalable/apps/zorvik.svg \
-         usr/share/doc/zorvik/copyright usr/share/doc/zorvik/changelog.gz usr/share/doc/zorvik/README.md; do
+         usr/share/doc/zorvik/copyright usr/share/doc/zorvik/changelog.gz usr/share/doc/zorvik/README.md \
+         usr/share/doc/zorvik/guide.md usr/share/doc/zorvik/guide/expense.png; do
   check "the package holds /$f" test -f "$root/$f"
 done
 
@@ -93,7 +95,7 @@ for command in "$root"/usr/bin/*; do
   check "$name --version says $version" grep -q "\b$version\b" <(run_clean "$command" --version)
 done
 check "zorvik --version" test "$(run_clean zorvik --version)" = "ZORVIK $version"
-check "zorvik --help names DIR" grep -q '^Usage: zorvik \[OPTION\]... \[DIR\]' <(run_clean zorvik --help)
+check "zorvik --help names DIR" grep -q '^Usage: zorvik \[OPTION\]... \[--\] \[DIR\]' <(run_clean zorvik --help)
 
 section "manual pages"
 for page in "$root"/usr/share/man/man*/*.gz; do

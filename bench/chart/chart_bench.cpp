@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-chart on twenty years of books (bench/make-books: 65,535
 // transactions over 241 months, 60 categories, every past month stored):
 // each kind of chart in each format, index-linked and nominal side by side

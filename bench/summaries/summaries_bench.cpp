@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summaries on full books: 240 months of history (January 2004 to
 // January 2024, today's month the last of the tables) and 65,535
 // transactions spread over them in 100 categories, every past month's sums

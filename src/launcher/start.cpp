@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/start.h"
+
+#include <array>
+#include <cstddef>
 
 #include "platform/console.h"
 #include "platform/cp862.h"
@@ -8,12 +12,31 @@
 
 namespace {
 
-// Row 2 reads "ZORVIK version" and the version; the four lines say what the program
-// is: software for keeping the household's accounts, its income, expenses
-// and balance, linked to the price index.
+// Row 2 reads "ZORVIK version" and the version, padded with blanks to the
+// box's right edge. A version needs at most ten characters ("1.10",
+// "12.3.4-rc1"); a longer one does not fit in the box.
+constexpr std::string_view kVersionLabel = "║ ZORVIK הסרג "_cp;
+constexpr std::string_view kVersion = ZORVIK_VERSION;
+static_assert(kVersionLabel.size() + kVersion.size() + 2 <= kTitleBoxWidth,
+              "the version given to project() is too long for the launcher's title box");
+
+constexpr std::array<char, kTitleBoxWidth> VersionRow() {
+  std::array<char, kTitleBoxWidth> row{};
+  row.fill(' ');
+  std::size_t at = 0;
+  for (char c : kVersionLabel) row[at++] = c;
+  for (char c : kVersion) row[at++] = c;
+  row[kTitleBoxWidth - 1] = "║"_cp[0];
+  return row;
+}
+constexpr std::array<char, kTitleBoxWidth> kVersionRow = VersionRow();
+
+// The four lines below say what the program is: software for keeping the
+// household's accounts, its income, expenses and balance, linked to the
+// price index.
 constexpr std::string_view kBox[kTitleBoxRows] = {
     "╔════════════════════════╗"_cp,
-    "║ ZORVIK הסרג " ZORVIK_VERSION "        ║"_cp,  // as wide as the box (see below)
+    std::string_view(kVersionRow.data(), kVersionRow.size()),
     "╟────────────────────────╢"_cp,
     "║  תונובשח לוהינל הנכות  ║"_cp,
     "║        תיבה קשמ        ║"_cp,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher START: shows its title box and runs ZORVIK.EXE.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the emulated PC keyboard, as the BIOS hands them over.
 //
 // A key is two bytes: its character and the scan code of the key that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one calendar rule of the emulated PC and of the program: the length
 // of each month, and a leap year every fourth year with no exception for
 // centuries, as DOS counts them. (The years the PC's clock and file dates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CRT console: a text window on the video memory, with the cursor kept
 // in the BIOS cursor position and text written straight into video memory.
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CRT console services: a current text window with a cursor relative to
 // it, writing that wraps and scrolls inside the window, text colours.
 // All coordinates here are 1-based. The window corners are screen columns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 862: byte <-> Unicode tables and run-time conversions.
 #include "platform/cp862.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 862 text: the byte encoding of every screen text, file text and
 // printer line of the program. Hebrew is kept in visual order.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Directory and operation locks with flock (see dir_lock.h).
 #include "platform/dir_lock.h"
 

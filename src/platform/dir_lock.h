@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Locks between programs on the directories of the emulated PC: the books
 // directory (C:) and the folders standing for the diskette drives (A:, B:).
 //

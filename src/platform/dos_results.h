@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The I/O results of the emulated PC: what a file or device operation
 // leaves behind (IOResult). 0 is success; 2 to 17 are DOS error codes; 100
 // to 106 are the run-time library's own codes; 150 to 162 are DOS critical

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tells one version of a file from another without reading it: its
 // inode and device, size, and modification and change times in
 // nanoseconds. A copy, a sync, an editor or a program that writes the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking for a file: the one probe every "is it there?" question of the
 // program asks, each caller reading the answer by its own rule.
 #pragma once

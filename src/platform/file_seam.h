@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam between the DOS file layer and the Linux file system: every
 // step of the file layer is counted here (and can be made to fail, for
 // tests), and every call that changes what is on the disk goes through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS files: typed record files, untyped files and text files addressed by
 // DOS names such as "MOVE.DAT" or "A:MOVE.DAT".
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed front end, the end of the run, and termination requests
 // held back while a data file is being written.
 #include "platform/front_end.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link between the emulated PC and the world. A front end (terminal or
 // headless) installs one of these before the program runs. The platform
 // calls it only when the program blocks, rings the bell or ends.

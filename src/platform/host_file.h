@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the host system that the tools write (a PDF, a picture, CSV),
 // outside the books and the emulated DOS files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools' standard output on the host system (their files: host_file.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's words for an I/O result: the texts its error reports show
 // (CP862, visual order), on the screen and in the tools' messages.
 #pragma once

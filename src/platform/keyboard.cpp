@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard buffer and the CRT key services on top of it.
 //
 // The ring lives in the BIOS data area as on the PC: head and tail pointers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard. Keys live in the real 16-entry ring buffer of the BIOS
 // data area (head 0x1A, tail 0x1C, ring 0x1E..0x3D), two bytes a key:
 // character code, then scan code. An ordinary key has its character; an

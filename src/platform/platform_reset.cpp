@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Back to power-on state between runs of the program in one process.
 #include "platform/console.h"
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LPT1: bytes appended to a file or piped to a command.
 #include "platform/printer.h"
 

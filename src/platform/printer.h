@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer port LPT1: a byte stream (a file appended to, or a pipe to a
 // command), the BIOS status byte, and print-screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux process the programs run in: its directory, the paths of its
 // files, the environment handed to child programs and its standard streams.
 // The programs' start and end ask these instead of calling Linux.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running another program file from the books directory, as DOS EXEC does:
 // no arguments, the environment passed through, wait for the end.
 #include "platform/program_exec.h"

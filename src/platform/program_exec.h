@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program execution: runs a program file from the books directory with an
 // empty command tail and waits for it. The environment passes through.
 #pragma once

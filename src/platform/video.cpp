@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen memory, the BIOS data area and the display adapter.
 #include "platform/video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC's text screen and BIOS data area.
 //
 // Video memory is 4001 bytes: the 2000 cells of the 80 x 25 screen, each a

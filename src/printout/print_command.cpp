@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-print: command line, reading the stream, writing the result.
 #include "printout/print_command.h"
 

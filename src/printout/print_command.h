@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zorvik-print command: reads a printer stream and writes it as a PDF
 // or as UTF-8 text. Kept apart from main() so that tests can run it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking the LPT1 byte stream apart the way an Epson-compatible printer
 // reads it.
 #include <algorithm>

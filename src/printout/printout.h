@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printout as it came out of the printer: the LPT1 byte stream (CP862
 // text with Epson control codes) taken apart into pages of lines of styled
 // runs, ready to be drawn on paper or shown as text.

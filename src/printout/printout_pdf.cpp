@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a printout into a PDF with cairo and pango.
 #include "printout/printout_pdf.h"
 

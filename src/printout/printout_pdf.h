@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a printout on A4 pages of a PDF document, as a dot-matrix printer
 // would have put it on paper: each character in its own cell at the position
 // the printer gave it (10 cpi, condensed 17 cpi, double width), emphasised

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printout as plain UTF-8 text.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printout/text_layout.h"
 
 PangoLayout* NewTextLayout(PangoContext* context, const char* families, const std::string& utf8, double size,

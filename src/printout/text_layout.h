@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of text laid out by pango, as the PDF printout and the charts
 // draw it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/start.h"
 #include "programs/common/run_program.h"
 

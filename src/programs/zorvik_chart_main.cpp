@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-chart: charts of ZORVIK's books as PDF, PNG or SVG pictures, or CSV.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-print: turns the printer output of ZORVIK into a PDF or UTF-8 text.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing text into the cells of the current text window without moving
 // the cursor, wrapping or scrolling: what does not fit is cut off.
 #pragma once

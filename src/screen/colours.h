@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window and mark colours, highlight painting and the display kind.
 //
 // Colour numbers: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date field: day, month and year as two-digit sub-fields; any of them
 // can be left out. Every screen of the program uses it as a month-and-year
 // field (day 0).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell access for the input fields (line editor, date field): the field's
 // contents are read back from the screen cells, and the cursor is placed at
 // absolute screen positions. (Writing goes through PutScreenText, which never

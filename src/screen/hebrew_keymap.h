@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hebrew keyboard of the text fields: a Latin key typed on an ordinary
 // keyboard becomes the Hebrew letter printed on the same key of a Hebrew
 // keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages of HELP.DOC (written in help/help_pages.txt), by name. Each
 // screen opens its own page with Alt+F1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: explanations of every screen, read from the text file
 // HELP.DOC in the books directory.
 //

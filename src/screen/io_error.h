@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reporting the I/O result of a failed file or device operation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emptying the keyboard's type-ahead buffer, and reading a key as one code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-line text editor: edits a fixed-width field directly on the
 // screen and returns what the field shows.
 #pragma once

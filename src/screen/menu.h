@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list-selection control of every menu and list in the program.
 //
 // Item arrays: the items are a span of std::string, item n (from 1) being

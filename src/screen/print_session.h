@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout protocol that every printout of the program follows, so that
 // no report writes the readiness wait, the stop handling or the closing
 // lines itself:

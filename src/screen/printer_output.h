@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer: readiness test, control codes, the page header and the table
 // header lines of the reports, and the prompt that lets the user stop a
 // running printout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/text_layout.h"
 
 std::string RightAligned(std::string_view text, int width) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text helpers the screen kit lays its boxes out with.
 #pragma once
 

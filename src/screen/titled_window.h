@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framed windows with a centred title, a separator line and a column of
 // right-aligned text lines (report tables, lists, key legends).
 //

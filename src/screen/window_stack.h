@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window stack: every pop-up window saves the whole text screen when it
 // opens and puts it back when it closes, so windows nest strictly.
 #pragma once

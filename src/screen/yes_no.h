@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answers to the program's yes/no questions, which end in "(ל/כ)": yes is
 // the key that carries כ on a Hebrew keyboard (F), no the key that carries ל
 // (K), in either case. With the Hebrew layout switched on those keys type the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Month numbers, two-digit years and days between dates.
 #include "core/amounts/calendar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-point text of amounts and index values.
 #include "core/amounts/format_real.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real48 <-> double: the bytes of the data files.
 #include "core/amounts/real48.h"
 

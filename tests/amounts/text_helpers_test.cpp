@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Month names and right-aligning texts.
 #include "core/amounts/text_helpers.h"
 

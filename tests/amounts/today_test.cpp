@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Today's date as the program keeps it.
 #include "core/amounts/today.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the program's screen tests: a fresh books directory on the
 // headless platform (HeadlessTest), and the program as it stands before
 // start-up loads the books: no window saved, the store's tables empty,

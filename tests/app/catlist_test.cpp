@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The category list: pages, choosing, renaming, printing, and the
 // category-number box of the category reports.
 #include <filesystem>

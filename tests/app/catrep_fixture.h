@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Category report tests: a fresh books directory with small data files
 // (transactions with their category bytes, a month table, category names,
 // stored category sums) and the program-wide state of the reports reset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by categories: totals over a range of months (stored months
 // revalued, today's month counted from MOVE.DAT), its cells, the range text,
 // paging, the printout; and the category report menu around it.

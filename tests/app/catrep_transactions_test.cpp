@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of one category's transactions: paging backward and forward
 // through OBJTINDEX.DAT, the page kept between visits, the empty list when
 // no category is chosen, revalued amounts and the printout.

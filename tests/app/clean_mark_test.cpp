@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark of books left whole (ZORVIK.OK): a start that finds it trusts
 // the stored sums; the first change of a run takes it away, durably, before
 // anything of the books is touched; a run puts it back only when nothing it

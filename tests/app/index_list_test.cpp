@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monthly index list: pages of twelve months, changing a value on its
 // row, the quick entry of last month's index.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backing the data up to the diskette drive.
 #include <gtest/gtest.h>
 

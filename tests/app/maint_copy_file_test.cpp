@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying a file to and from a diskette drive, and a file's date stamp.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Books for the maintenance tests: the four data files written from small
 // records, a launcher file with an old date stamp, and looks at the drive
 // folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup and restore never write through a symbolic link: a link named like
 // a temporary copy (in another case, as names match without case) or like
 // a data file is refused with the I/O message, the file it points to stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maintenance menu and its index-linking switch.
 #include <gtest/gtest.h>
 

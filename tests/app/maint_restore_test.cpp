@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restoring the data from the backup diskette.
 #include <gtest/gtest.h>
 

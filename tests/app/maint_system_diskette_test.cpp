@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system diskette and the start-up batch file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash harness: every operation that writes, stopped by a crash at
 // every disk call it makes (create, write, truncate, sync, directory sync,
 // rename, remove, close), with what was not synced lost, with everything

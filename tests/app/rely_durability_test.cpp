@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an operation wrote is on disk when it returns; a save broken off
 // between MOVE.DAT and OBJTINDEX.DAT, or in the middle of a record, is put
 // right at the next start-up; a termination signal during a save takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every operation that writes a data file, run with one failing file step
 // at each step in turn (every kind of step, with the codes of a full disk,
 // a write-protected disk, a drive that is not ready and a read error):

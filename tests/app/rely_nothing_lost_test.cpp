@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cases in which the household's data could be lost, each as it was
 // seen, now with nothing lost:
 //   1. a restore or backup cut short between its renames;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random keys through the whole program: 10,000 keys a seed, weighted
 // towards the keys the screens use, over generated books, for several
 // seeds (with their own dates and displays). The program runs headless in a child process; when it ends before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering the balance (main menu F8).
 #include <array>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small books for the tests of start-up, the main menu, the index list and
 // the category list: their transactions, the help file, and dates some days
 // back (the data files' bytes come from support/books_builder.h).

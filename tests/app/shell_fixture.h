@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process tests of start-up and the main menu: a books directory to fill,
 // the program run to its end, and the screens it showed.
 #pragma once

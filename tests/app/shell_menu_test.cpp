@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: the exit question, help, the planned items, and keys that
 // end a screen not acting on the menu.
 #include <string>

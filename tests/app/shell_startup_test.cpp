@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: files created, the introduction, the reminders, the checks that
 // stop a run before it can harm the books, and the state handed to the
 // screens.

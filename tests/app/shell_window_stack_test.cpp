@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way through the main menu and the screens it runs (the planned
 // items, the balance with its help, the index list, the category list, the
 // transaction screen, the exit question) closes every window it opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cells the summaries are made of: amounts cut to 10 characters,
 // utilisation in 8, the index in 7, and their blanks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small crafted books for the summary screens: a month table with stored
 // month totals and index values (INDEX.DAT), the current month's
 // transactions (MOVE.DAT), category sums of past months (OBJECTSUM.DAT) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary menu and the range-of-dates dialog: what each key does, the
 // range the dialog accepts or refuses, and the window count on every path.
 #include <gtest/gtest.h>

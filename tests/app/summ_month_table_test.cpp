@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by months: its cells, its pages and their bounds, one
 // category's table, and the printout byte for byte.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overall summary: its figures cell by cell for all categories and for
 // one, the title with its dates, the account balance box and the marks.
 #include <gtest/gtest.h>

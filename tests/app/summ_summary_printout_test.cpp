@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary screen printout: the summary's rows copied from the screen,
 // under a page header and a title, byte for byte.
 #include <gtest/gtest.h>

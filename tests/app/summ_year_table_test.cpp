@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by years: its rows for all categories and for one, the first
 // and last pages (from the base month's year to the year of month 240), and
 // the hardcopy of the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction printout: the empty form, all transactions and one
 // category's transactions over a range of months, the range dialog.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing listed transactions: cell by cell, only the record changed is
 // written; Esc drops a change; the sums of a past month are stored again;
 // a change is only ever written over its own transaction and a new

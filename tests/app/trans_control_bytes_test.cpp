@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control bytes in stored descriptions and category names (a damaged or
 // foreign MOVE.DAT or OBJECT.LST: CR, LF, BS, BEL, ESC...) show as their PC
 // glyphs, each in its own cell: the transaction list and one category's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering new transactions on the transaction screen: the description in
 // Hebrew, the category by number or from the list, expense and income, the
 // save on Enter and the files it writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the transaction screen and the transaction printout: a fresh
 // books directory with a month table, category names and transactions, the
 // screen's state back to its start-up values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the transaction screen: the page of 16, paging and its
 // bounds, the cursor bar, F3, index-linked amounts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way through the transaction screen closes every window it opened:
 // the window stack, the colour level and the screen beneath are as before.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures checked as pictures: the PNG's bars stand in the order and
 // at the heights of the data (measured from its pixels), the PDF's text
 // holds the Hebrew names in reading order, the SVG parses; bad requests end

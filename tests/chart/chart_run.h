@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running zorvik-chart and the program itself on the same books: a books
 // directory of generated books (every past month stored), the chart's CSV
 // read back, and the headless program's screens dumped as rows.

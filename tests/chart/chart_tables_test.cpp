@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's figures (--data) against the program's own screens for the
 // same books and range: the table by months, the table by years, the table
 // by categories, the overall summary (for today's month and year, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program killed (SIGKILL) at random moments while it saves
 // transactions, backs up and restores, then started again: every time, the
 // books hold the first transactions of those typed, in order and whole,

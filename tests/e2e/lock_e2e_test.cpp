@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs on one books directory, as real processes: the second one
 // (headless) says that the books are open elsewhere and leaves without
 // writing anything, whether the first is another holder of the books lock

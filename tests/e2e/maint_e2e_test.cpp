@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built programs run headless through whole maintenance paths: backup
 // and restore with directories standing for the diskette drives, the
 // system diskette, the date-entry batch file, the index-linking switch,
@@ -16,6 +17,7 @@
 #include "platform/cp862.h"
 #include "support/headless_fixture.h"
 #include "support/screen_texts.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -280,7 +282,8 @@ TEST_F(MaintRun, LauncherWithoutZorvikShowsItsBoxAndEndsWithZero) {
   for (int c = 0; c < 27; ++c) shadowAttrs += "66";
   EXPECT_EQ(attrs[9].substr(0, 58), shadowAttrs + "07");
   EXPECT_EQ(attrs[0].substr(52, 4), "0707");  // nothing right of row 1
-  EXPECT_EQ(cp862::FromUtf8(rows[1]).substr(1, 16), " ZORVIK הסרג 1.9"_cp);
+  constexpr std::string_view kVersionText = " ZORVIK הסרג " ZORVIK_VERSION ""_cp;
+  EXPECT_EQ(cp862::FromUtf8(rows[1]).substr(1, kVersionText.size()), kVersionText);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Odd files in the books, met by the real program: a FIFO named like a data
 // file or the help file never blocks it, HELP.DOC linked to /dev/zero or of
 // three gigabytes is read no further than its pages, and dangling links

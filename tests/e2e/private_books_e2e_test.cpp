@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books are private: the zorvik command and the programs it starts
 // make every folder and file of the books the owner's alone, from the
 // moment each is made, whatever the umask; what was there keeps its mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built zorvik run headless with key scripts: whole paths of a user
 // from start-up through the main menu.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole first day with the books, in a real terminal (tmux), once with
 // TERM=tmux-256color and once with TERM=xterm-256color: START.EXE in a books
 // directory laid out as run.sh does, a category named in Hebrew, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal front end in a real terminal (tmux), with TERM=tmux-256color,
 // TERM=xterm-256color and TERM=screen (8 colours): the keys reach the program as the PC's BIOS
 // codes, a lone Esc is a key of its own, a pane below 80 x 25 shows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real terminal front end seen through tmux: a private tmux server runs
 // START.EXE (or zorvik) in an 80 x 25 pane of a books directory laid out as
 // run.sh does, keys go in with send-keys, and the pane comes back with

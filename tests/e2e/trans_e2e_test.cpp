@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built zorvik run headless: entering and changing transactions on the
 // transaction screen (main menu F1), checked in the data files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher: its title box and shadow, the hidden cursor, and running
 // the main program.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/cp862.h"
 #include "platform/video.h"
 #include "support/headless_fixture.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -46,7 +48,11 @@ TEST_F(StartTest, TitleBoxAndItsShadowAtTheTopLeft) {
     EXPECT_EQ(CellChar(row, 26), 0xBA) << row;
   }
   EXPECT_EQ(ScreenText(2, 2, 12), " ZORVIK הסרג"_cp);
-  EXPECT_EQ(ScreenText(2, 14, 4), " 1.9");
+  // The version follows, blanks fill the row to the right edge.
+  const std::string version = ZORVIK_VERSION;
+  const int n = static_cast<int>(version.size());
+  EXPECT_EQ(ScreenText(2, 14, 1 + n), " " + version);
+  EXPECT_EQ(ScreenText(2, 15 + n, 11 - n), std::string(11 - n, ' '));
   for (int row = 1; row <= 9; ++row) {
     EXPECT_EQ(ScreenText(row, 1, 26), TitleBoxRow(row)) << row;
     for (int c = 1; c <= 26; ++c) ASSERT_EQ(CellAttr(row, c), kBoxAttr) << row << "," << c;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text window: wrap, scroll, insert and delete line, controls, colours.
 #include <gtest/gtest.h>
 

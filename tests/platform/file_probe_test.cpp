@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file probe: present, missing, or the code of another failure; the
 // pending I/O result untouched.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS files: names and drives, I/O results, records, text, stamps, faults.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

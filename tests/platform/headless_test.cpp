@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts and the headless delivery rule.
 #include <gtest/gtest.h>
 

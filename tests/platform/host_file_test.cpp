@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a tool's output file: a regular file (or the one a link leads to)
 // is replaced whole and keeps its mode; devices, pipes, descriptors and
 // links are written through and stay what they were.

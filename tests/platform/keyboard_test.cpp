@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS key ring in the BIOS data area.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal front end's key decoding: byte sequences of each terminal
 // family to BIOS key codes, the lone Esc, sequences split across reads,
 // UTF-8 and the Hebrew keyboard layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal front end's output: attribute bytes to terminal styles, the
 // screen sent as a difference (checked by replaying it on a small model
 // terminal), its size for a one-cell change, and the right-to-left modes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminfo reader of the terminal front end: the compiled format, the
 // search of the database, the %-parameters; and, where ncurses's libtinfo
 // is at hand, the same answers as it gives on every entry of the system's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-print as a user runs it: the PDF, --text, reading standard input,
 // usage errors and files that cannot be read or written.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "printout/printout.h"
 #include "printout/printout_pdf.h"
 #include "sample_stream.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -170,7 +172,7 @@ TEST_F(PrintCommand, HelpAndVersion) {
   EXPECT_NE(out.find("lp "), std::string::npos);
   EXPECT_EQ(err, "");
   EXPECT_EQ(Run({"--version"}), 0);
-  EXPECT_EQ(out, "zorvik-print 1.9\n");
+  EXPECT_EQ(out, "zorvik-print " ZORVIK_VERSION "\n");
 }
 
 TEST_F(PrintCommand, UnreadableInputSaysWhyAndWritesNothing) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking the printer stream apart: print modes, line and page ends, the
 // program's page header, codes to skip, Hebrew kept in the order sent.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/cp862.h"
 #include "printout/printout.h"
 #include "sample_stream.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -203,7 +205,7 @@ TEST(PrinterStream, PageHeaderAsTheProgramSendsIt) {
   EXPECT_TRUE(lines[1].runs[0].condensed);
   EXPECT_EQ(lines[1].runs[0].pitch, 7);
   EXPECT_EQ(PrintLineText(lines[1]),
-            " ZORVIK 1.9" + std::string(110, ' ') + "DATE 17/12/2026");
+            " ZORVIK " ZORVIK_VERSION + std::string(110, ' ') + "DATE 17/12/2026");
   // The rule: 137 condensed box-drawing characters, just inside 8 inches.
   ASSERT_EQ(lines[2].runs.size(), 1u);
   EXPECT_TRUE(lines[2].runs[0].condensed);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout as UTF-8 text (zorvik-print --text).
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include "platform/cp862.h"
 #include "printout/printout.h"
 #include "sample_stream.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ TEST(PrintoutText, SampleReportReadsAsTheProgramShowsIt) {
   for (int i = 0; i < 137; ++i) rule += "─";
   const std::string page =
       "\n"
-      " ZORVIK 1.9" + std::string(110, ' ') + "DATE 17/12/2026\n" +
+      " ZORVIK " ZORVIK_VERSION + std::string(110, ' ') + "DATE 17/12/2026\n" +
       rule + "\n"
       "\n"
       "\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer stream as the program sends it for a report with a table: page
 // header, emphasised title, table header with box drawing and Hebrew, rows,
 // closing line and form feed. Used by the parser, text and PDF tests.
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/cp862.h"
+#include "zorvik_version.h"
 
 namespace printout_test {
 
@@ -16,7 +18,7 @@ inline std::string PrintedLine(std::string_view bytes) { return std::string(byte
 inline std::string PageHeader() {
   std::string s;
   s += PrintedLine("\x1BW0\x1BP\x0F");
-  s += PrintedLine(" ZORVIK 1.9" + std::string(110, ' ') + "DATE 17/12/2026");
+  s += PrintedLine(" ZORVIK " ZORVIK_VERSION + std::string(110, ' ') + "DATE 17/12/2026");
   s += PrintedLine(std::string(137, '\xC4'));
   s += PrintedLine("\x1BW0\x12\x1BP");
   return s;

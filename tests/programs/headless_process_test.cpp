@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built programs run headless: exit statuses, screen files, settings.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "support/headless_fixture.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST_F(ProgramRunTest, ProgramsOwnExitAndBadScripts) {
 
 TEST_F(ProgramRunTest, HelpAndVersion) {
   EXPECT_EQ(Run(kZorvik + " --version"), 0);
-  EXPECT_EQ(Read("out.txt"), "ZORVIK 1.9\n");
+  EXPECT_EQ(Read("out.txt"), "ZORVIK " ZORVIK_VERSION "\n");
   EXPECT_EQ(Run(kZorvik + " --help"), 0);
   EXPECT_NE(Read("out.txt").find("--dump-delays"), std::string::npos);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file HELP.DOC as the build makes it, and the tool that makes it.
 //
 // The help viewer finds page n at line 21 * n + 1 and shows lines of at most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and the environment of both programs.
 #include <gtest/gtest.h>
 

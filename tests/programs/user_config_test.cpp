@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings file: what it says, and where it stands among the
 // other ways of naming the drives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date field used as a month-and-year field and with all three parts.
 #include <gtest/gtest.h>
 

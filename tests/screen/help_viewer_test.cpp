@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer: pages of HELP.DOC, paging keys, printing the file, and
 // the caller's screen put back.
 #include <gtest/gtest.h>

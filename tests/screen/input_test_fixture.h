@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the input fields, the printer protocol and the help viewer: the
 // headless platform with a fresh window stack and whole-screen text window.
 #pragma once

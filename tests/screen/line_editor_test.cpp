@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor in both modes, the Hebrew keyboard and the number box.
 #include <gtest/gtest.h>
 

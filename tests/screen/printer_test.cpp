@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer: readiness, page header and table header lines, the pause
 // prompt and the printout protocol every report follows.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
 #include "support/screen_texts.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ const std::string kCrLf = "\r\n";
 std::string Line(std::string_view bytes) { return std::string(bytes) + kCrLf; }
 
 std::string PageHeaderBytes(std::string_view date) {
-  return Line("\x1BW0\x1BP\x0F") + Line(" ZORVIK 1.9" + std::string(110, ' ') + "DATE " + std::string(date)) +
+  return Line("\x1BW0\x1BP\x0F") + Line(" ZORVIK " ZORVIK_VERSION + std::string(110, ' ') + "DATE " + std::string(date)) +
          Line(std::string(137, '\xC4')) + Line("\x1BW0\x12\x1BP");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen kit tests: the headless platform plus a fresh window stack.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locks between programs on one books directory, taken by real
 // processes: a second program finds the books open, a dead one never blocks,
 // readers and the writer's operations exclude each other, a diskette folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of OBJECTSUM.DAT: the one-category reads give what the
 // all-categories reads give for that category, after the same file steps and
 // with the same collected failure, whatever the file holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failing file steps: an operation goes on after a failed step, reports the
 // code of its last failed step once, and never leaves MOVE.DAT torn or
 // OBJTINDEX.DAT out of step after the start-up check.

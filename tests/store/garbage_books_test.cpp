@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Books of arbitrary bytes: every operation of the store runs over them
 // without a crash or a write outside a table, and leaves the files whole.
 #include <gtest/gtest.h>

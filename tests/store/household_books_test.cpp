@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The household's books that make-books writes for the scale figures: the
 // data store reads them as its own, their stored sums are what a recount
 // gives, and the ledger journal holds the same transactions.

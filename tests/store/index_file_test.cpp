@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INDEX.DAT and OBJECT.LST: creation, loading into the tables, changes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transactions inserted at their own date, and taken out again: MOVE.DAT in
 // date order, the balance moved only by what came after its entry, and the
 // derived files exactly what the data refresh makes of the same MOVE.DAT.

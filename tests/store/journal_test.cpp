@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redo journal's bytes: what DecodeJournal takes (a whole journal
 // exactly as it was written) and what it drops (anything torn or changed),
 // and what a start does with a journal it drops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Index linking: the compounded factor, the remembered result and when it
 // must be dropped.
 #include <gtest/gtest.h>
@@ -147,28 +148,51 @@ TEST_F(LinkFactorTest, OnePassGivesTheFactorsOfAWalkToTheLastBitForRandomIndexes
 
 namespace {
 
-// A tool's link target: months before it revalued up to its start, months
-// after it brought back to it; the program's own factor again once cleared.
-TEST_F(LinkFactorTest, ALinkTargetRevaluesToThePricesOfItsMonth) {
-  SetLinkTarget(2024, 2);  // February's prices
+// A month set in the setting: months before it revalued up to its start,
+// months after it brought back to it or left as booked; the program's own
+// factor is untouched by it.
+TEST_F(LinkFactorTest, AMonthSetRevaluesToThePricesOfItsMonth) {
+  const LinkSetting february{true, YearMonth{2024, 2}, true};  // February's prices
+  const LinkSetting februaryLaterAsBooked{true, YearMonth{2024, 2}, false};
   struct Case {
     int year, month;
     double factor;
+    double laterAsBooked;
   };
   const Case cases[] = {
-      {2024, 1, 1.02},         // January's money grew by January's 2 %
-      {2024, 2, 1.0},          // the target month itself
-      {2024, 3, 1.0 / 1.01},   // March's money is worth less by February's 1 %
-      {2024, 4, 1.0 / 1.01},   // March 0 %
+      {2024, 1, 1.02, 1.02},        // January's money grew by January's 2 %
+      {2024, 2, 1.0, 1.0},          // the month set itself
+      {2024, 3, 1.0 / 1.01, 1.0},   // March's money is worth less by February's 1 %
+      {2024, 4, 1.0 / 1.01, 1.0},   // March 0 %
   };
-  for (const Case& c : cases) EXPECT_NEAR(LinkFactorValue(c.year, c.month), c.factor, 1e-10) << c.month;
-  SetIndexLinked(false);
-  EXPECT_EQ(LinkFactor(2024, 1), ToReal48(1.0));
-  EXPECT_EQ(LinkFactor(2024, 3), ToReal48(1.0));
-  SetIndexLinked(true);
-  ClearLinkTarget();
+  for (const Case& c : cases) {
+    EXPECT_NEAR(LinkFactorValue(february, c.year, c.month), c.factor, 1e-10) << c.month;
+    EXPECT_NEAR(LinkFactorValue(februaryLaterAsBooked, c.year, c.month), c.laterAsBooked, 1e-10) << c.month;
+    EXPECT_EQ(LinkFactorValue(february, c.year, c.month), ToDouble(LinkFactor(february, c.year, c.month)));
+  }
+  const LinkSetting off{false, YearMonth{2024, 2}, true};
+  EXPECT_EQ(LinkFactor(off, 2024, 1), ToReal48(1.0));
+  EXPECT_EQ(LinkFactor(off, 2024, 3), ToReal48(1.0));
   EXPECT_NEAR(LinkFactorValue(2024, 1), 1.0302, 1e-10);
   EXPECT_NEAR(LinkFactorValue(2024, 3), 1.0, 1e-10);
+}
+
+// A month set with later months left as booked gives, to the last bit, the
+// factor of today's month set to that month (how the export revalues).
+TEST_F(LinkFactorTest, AMonthSetGivesTheFactorsOfTodaySetToIt) {
+  SetIndexByMonth(0, ToReal48(1.37));
+  SetIndexByMonth(1, ToReal48(-0.61));
+  SetIndexByMonth(2, ToReal48(2.09));
+  for (const YearMonth target : {YearMonth{2024, 1}, YearMonth{2024, 2}, YearMonth{2024, 3}, YearMonth{2024, 4}}) {
+    const LinkSetting setting{true, target, false};
+    std::vector<double> expected;
+    UseDate(target.year, target.month, 1);
+    for (int month = 1; month <= 4; ++month) expected.push_back(LinkFactorValue(2024, month));
+    UseDate(2024, 4, 15);
+    for (int month = 1; month <= 4; ++month)
+      EXPECT_EQ(LinkFactorValue(setting, 2024, month), expected[static_cast<size_t>(month - 1)])
+          << target.month << " " << month;
+  }
 }
 
 TEST_F(LinkFactorTest, CompoundedChangeOverARangeOfMonths) {

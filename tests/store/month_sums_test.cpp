@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting a month from MOVE.DAT, storing past months, the start-up
 // catch-up.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MOVE.DAT read block by block: books of several blocks are checked, caught
 // up and refreshed as one whole, and a block that cannot be read stops what
 // would be built from it before anything is written.

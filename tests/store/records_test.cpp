@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte layouts of the data files' records.
 #include <gtest/gtest.h>
 

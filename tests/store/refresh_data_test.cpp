@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data refresh and the start-up check of MOVE.DAT and OBJTINDEX.DAT.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Month sums, the data refresh and index values never store figures made
 // from a MOVE.DAT or a record that could not be read: what is stored stays
 // as it was, and the failure is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a new or changed transaction: the bytes of MOVE.DAT,
 // OBJTINDEX.DAT and REMAINDER.DAT, the stored sums and the balance.
 #include <gtest/gtest.h>

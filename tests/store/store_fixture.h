@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh books directory per test, with helpers that write small books
 // (transactions, a month table) and read back the records of the files.
 #pragma once

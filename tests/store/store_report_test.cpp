@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store tells the user: an operation whose steps go on after a
 // failure tells the code of its last failed step, once; the messages that
 // are no I/O error are told, never drawn by the store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up check of MOVE.DAT and OBJTINDEX.DAT when OBJTINDEX.DAT is out
 // of step but cannot be rebuilt: the failure is reported, and the check
 // never says it rebuilt a file it did not write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small books written by hand for a test: transactions with dates,
 // categories and amounts, the month table with index changes, category
 // names, stored category sums and the balance, as the bytes of the data

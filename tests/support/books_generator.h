@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Books made up for tests, soak runs and fuzzing: N transactions over the
 // months from a base month to today's month, with named categories, index
 // values, stored sums of the past months and a balance, written with the

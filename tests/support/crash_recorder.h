@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crash harness for the program's file writes, in the manner of the crash
 // tests of embedded databases: it watches every call that changes the disk
 // (create, write, truncate, sync, directory sync, rename, remove, close)

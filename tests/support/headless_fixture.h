@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen tests on the headless platform, in-process.
 //
 //   #include "support/headless_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books of a real household over twenty years, for the scale figures
 // and the comparison with other book-keeping tools: salaries and bills on
 // their days, everyday shopping spread over every day, 60 named categories

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random keys for soak runs and fuzzing, weighted towards the keys the
 // screens use: digits, Hebrew letters and the Latin keys that type them,
 // Enter, Esc, arrows, PgUp/PgDn, F1..F10, Alt+P, Alt+F1, the yes and no

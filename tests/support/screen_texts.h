@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's messages and labels that tests look for on the screen,
 // written here on their own (CP862, visual order as the screen shows them),
 // so that a slip in the program's text fails a test instead of passing

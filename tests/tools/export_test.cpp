@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-export on generated books: the journal read by the real ledger and
 // hledger gives the program's own table by categories and table by months
 // (the program driven headless, index linking switched off); the CSV reads
@@ -317,7 +318,7 @@ TEST_F(ExportRun, MonthsChosenAndRefusals) {
     EXPECT_TRUE(run.out.empty()) << c.args;
   }
   std::remove(Path("INDEX.DAT").c_str());
-  const ToolRun noBooks = Export("");
+  const ToolRun noBooks = Export("-C .");
   EXPECT_EQ(noBooks.status, 1);
   EXPECT_NE(noBooks.err.find("INDEX.DAT is missing"), std::string::npos) << noBooks.err;
 }

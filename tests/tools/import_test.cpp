@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-import on generated books: statements in Windows-1255 and UTF-8,
 // rules, duplicates, every refusal (nothing written), the monthly index, the
 // round trip through zorvik-export's CSV, and the books as the program

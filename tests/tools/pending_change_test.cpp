@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A change of the books cut short by a crash (its journal still waiting):
 // the read-only tools never read the half-done books. Every image the crash
 // harness makes of an import's append either reads as the books before or

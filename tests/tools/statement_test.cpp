@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of a statement: CSV records, dates, amounts, encodings, the
 // plain forms of typographic characters, and the rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store reports, as a tool prints it: a line a message on standard
 // error, UTF-8 in reading order, counted.
 #include <gtest/gtest.h>

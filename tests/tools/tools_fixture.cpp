@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools_fixture.h"
 
 #include <signal.h>
@@ -76,7 +77,10 @@ void ToolsTest::MakeEmptyBooks(const HouseholdSpec& plan) {
 }
 
 ToolRun ToolsTest::Shell(const std::string& command) const {
-  const std::string line = "cd " + Quoted(dir_) + " && " + kClearEnvironment + command +
+  // HOME is a folder that does not exist: a tool that finds no books where
+  // it runs looks there, never in the home of the one who runs the tests.
+  const std::string line = "cd " + Quoted(dir_) + " && " + kClearEnvironment + "HOME=" + Quoted(dir_ + "/no-home") + " " +
+                           command +
                            " >tool-out.txt 2>tool-err.txt </dev/null";
   ToolRun run;
   const int status = std::system(line.c_str());

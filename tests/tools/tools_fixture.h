@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end runs of zorvik-export, zorvik-import and zorvik on a books
 // directory of their own: generated books, the tools' output and status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers typed into a Hebrew description read as typed: the keys go
 // through the line editor, and what it leaves in the field (the stored
 // bytes, which are the screen cells) is the visual order in which FriBidi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored texts (CP862, visual order) to reading order in UTF-8 and back.
 #include "tools/common/visual_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The category list: viewing, renaming and printing the category names, and
 // choosing a category.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/categories/category_table.h"
 
 #include <algorithm>
@@ -74,12 +75,6 @@ std::string AmountCell(bool blank, double value) {
   return Cell(blank ? std::string(" ") : FormatReal(value, 7, 2));
 }
 
-// total += factor * amount, each step kept as a Real48.
-void AddRevalued(Real48& total, double factor, const Real48& amount) {
-  if (amount.bytes[0] == 0) return;  // zero (IsZero): most categories of a month
-  total = ToReal48(ToDouble(total) + RoundToReal48(factor * ToDouble(amount)));
-}
-
 std::array<std::string, kTableLines> PageLines() {
   std::array<std::string, kTableLines> lines;
   lines[0] = std::string(TableHeaderLine(4));
@@ -151,50 +146,8 @@ std::string CategoryTableRow(int c) {
   return row;
 }
 
-CategoryTotals CountCategoryTotalsQuiet(int from, int to) {
-  CategoryTotals totals;
-  const int now = TodayMonthNumber();
-
-  // The stored sums of the past months of the range within the tables.
-  CategorySumsReader sums;
-  OpenCategorySums(sums);
-  const int first = std::max<int>(from, 0);
-  const int last = std::min<int>({to, now - 1, kLastMonthNumber});
-  if (sums.open && first <= last) {
-    std::vector<ObjectSumRecord> records;
-    ReadCategorySums(sums, first, last - first + 1, records);
-    for (int m = first; m <= last; ++m) {
-      const YearMonth ym = CalendarOf(m);
-      const double factor = LinkFactorValue(ym.year, ym.month);
-      const ObjectSumRecord& record = records[static_cast<size_t>(m - first)];
-      for (int c = 1; c <= kCategoryCount; ++c) {
-        const CategorySum& s = record.entries[static_cast<size_t>(c - 1)];
-        AddRevalued(totals.expense[c], factor, s.expense);
-        AddRevalued(totals.income[c], factor, s.income);
-      }
-    }
-  }
-  if (const int failure = CloseCategorySums(sums); failure != 0) totals.sumsResult = failure;
-
-  if (to == now) {
-    Real48 expense, income;
-    StoreOutcome counted;
-    CurrentMonthSums(TodayYear(), TodayMonth(), expense, income, &counted);
-    totals.countResult = counted.code;
-    // 1 for today's month unless a link target other than today is set.
-    const double factor = LinkFactorValue(TodayYear(), TodayMonth());
-    const ObjectSumRecord& current = CategorySumsNow();
-    for (int c = 1; c <= kCategoryCount; ++c) {
-      const CategorySum s = SumOfCategory(current, c);
-      AddRevalued(totals.expense[c], factor, s.expense);
-      AddRevalued(totals.income[c], factor, s.income);
-    }
-  }
-  return totals;
-}
-
 void CountCategoryTotals(int16_t from, int16_t to) {
-  const CategoryTotals totals = CountCategoryTotalsQuiet(from, to);
+  const CategoryTotals totals = CategoryTotalsOver(from, to, ProgramLinking());
   for (int c = 0; c <= kCategoryCount; ++c) {
     CategoryExpenseTotals[c] = totals.expense[c];
     CategoryIncomeTotals[c] = totals.income[c];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by categories: each category's expense, income, balance and
 // utilisation over a range of months, 16 categories a page, and its
 // printout.
@@ -8,6 +9,7 @@
 
 #include "app/categories/category_report_menu.h"
 #include "core/amounts/real48.h"
+#include "core/reports/category_totals.h"
 
 // Totals over the range of the last CategoryTable, entry c for category c
 // (1..100; entry 0 stays zero). Expense totals are 0 or negative.
@@ -26,20 +28,6 @@ void CategoryTable(int16_t from, int16_t to);
 void PrintCategoryTable();
 
 // ---- pieces of the table, for its callers' tests ----
-
-// Each category's totals over the months from..to (both included): every
-// month before today's from OBJECTSUM.DAT revalued by its LinkFactor, and,
-// when `to` is today's month, today's month counted afresh from MOVE.DAT
-// (revalued by its own factor, which is 1 unless a link target other than
-// today's month is set). Months after today's count nothing. Reports
-// nothing: the I/O results are handed back.
-struct CategoryTotals {
-  Real48 expense[101];  // entry c for category c; entry 0 stays zero
-  Real48 income[101];
-  int countResult = 0;  // counting today's month from MOVE.DAT
-  int sumsResult = 0;   // reading OBJECTSUM.DAT (a month that failed counts nothing)
-};
-CategoryTotals CountCategoryTotalsQuiet(int from, int to);
 
 // Clears the totals and fills them for the months from..to. The I/O result
 // of reading OBJECTSUM.DAT is reported once, when the totals are complete.

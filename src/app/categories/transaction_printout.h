@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed list of transactions: one category's or all of them over a
 // range of months, or an empty form to write transactions on.
 #pragma once

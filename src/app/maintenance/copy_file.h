@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying files between the books directory and a diskette, and setting a
 // file's date stamp.
 //

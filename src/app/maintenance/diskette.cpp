@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/maintenance/diskette.h"
 
 #include "core/store/books_lock.h"

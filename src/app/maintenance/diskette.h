@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diskette drive of backup, restore and the system diskette, and the
 // prompt that asks for a diskette until the drive is ready.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maintenance menu: index linking, backup, refresh, restore, forms,
 // system diskette and date setup.
 #pragma once

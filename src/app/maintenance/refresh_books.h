@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data refresh of the maintenance menu, as the screens see it.
 #pragma once
 

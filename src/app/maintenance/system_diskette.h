@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preparing a start-up diskette for the program, and the start-up batch
 // file that asks for the date.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The introduction shown at start-up to a user with few transactions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: ten items, run one at a time until the user leaves.
 #pragma once
 

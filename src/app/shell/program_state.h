@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide state of the screens, set back to its start values in
 // one place: at start-up, after the data refresh and after a restore.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks made at start-up before the data files are used.
 #pragma once
 

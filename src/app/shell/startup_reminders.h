@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminders shown at start-up: a backup that is due, and last month's
 // price index that has not been entered.
 #pragma once

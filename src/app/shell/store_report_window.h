@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's way of telling the user what the data store reports
 // (core/store/store_report.h): each message in its window, with its wait.
 #pragma once

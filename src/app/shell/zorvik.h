@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main program ZORVIK: start-up, main menu, the way out.
 #pragma once
 

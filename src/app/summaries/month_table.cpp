@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/summaries/month_table.h"
 
 #include <algorithm>
@@ -60,42 +61,6 @@ void PrintWholeMonthTable(uint8_t category) { PrintMonthTable(SummaryFrom, Summa
 
 }  // namespace
 
-MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsReader& sums) {
-  MonthFigures figures;
-  if (!IsTableMonth(m)) return figures;
-  const YearMonth ym = SummaryCalendarMonth(m);
-  const double f = LinkFactorValue(ym.year, ym.month);
-  if (category == 0) {
-    figures.expense = RealMul(ToDouble(ExpenseByMonth(m)), f);
-    figures.income = RealMul(ToDouble(IncomeByMonth(m)), f);
-  } else if (m < TodayMonthNumber()) {
-    const CategorySum month = CategorySumOfMonth(sums, m, category);
-    figures.expense = RealMul(ToDouble(month.expense), f);
-    figures.income = RealMul(ToDouble(month.income), f);
-  }
-  figures.indexChange = ToDouble(IndexByMonth(m));
-  return figures;
-}
-
-MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult) {
-  const YearMonth ym = SummaryCalendarMonth(m);
-  Real48 expense;
-  Real48 income;
-  StoreOutcome counted;
-  CurrentMonthSums(ym.year, ym.month, expense, income, &counted);
-  ioResult = counted.code;
-  if (category != 0) {
-    const CategorySum sums = SumOfCategory(CategorySumsNow(), category);
-    expense = sums.expense;
-    income = sums.income;
-  }
-  const double f = LinkFactorValue(ym.year, ym.month);
-  MonthFigures figures;
-  figures.expense = RealMul(ToDouble(expense), f);
-  figures.income = RealMul(ToDouble(income), f);
-  return figures;
-}
-
 std::string MonthCell(int m) {
   const YearMonth ym = SummaryCalendarMonth(m);
   const int yearDigits = ((ym.year % 100) + 100) % 100;
@@ -145,7 +110,7 @@ int BuildMonthTablePage(int first, uint8_t category, CategorySumsReader& sums) {
   SetTablePageFrame(FilledTo76("   " + std::string(kTopLine)), FilledTo76("   " + std::string(kBottomLine)));
   int p = std::clamp(first, 0, kLastMonthNumber + 1);
   for (int line = 2; line < 2 + kTablePageRows && p <= kLastMonthNumber; ++line, ++p)
-    SetReportLine(line, MonthTableRow(p, MonthTableFigures(p, category, sums)));
+    SetReportLine(line, MonthTableRow(p, MonthTableFigures(p, category, sums, ProgramLinking())));
   return p;
 }
 
@@ -164,7 +129,7 @@ void PrintMonthTable(int16_t from, int16_t to, uint8_t category) {
   const int first = std::max<int>(from, 0);
   const int last = std::min<int>(to, kLastMonthNumber);
   for (int m = first; m <= last; ++m)
-    if (!PrintLine(job, MonthTablePrintedRow(m, MonthTableFigures(m, category, sums)))) break;
+    if (!PrintLine(job, MonthTablePrintedRow(m, MonthTableFigures(m, category, sums, ProgramLinking())))) break;
   ReportIOError(CloseCategorySums(sums), 10, 10, 1);
   PrintEnd(job);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by months: one row per calendar month with its expense, income,
 // balance, index change and utilisation, for all categories or for one;
 // 16 months a page, and a printout of the months of the summary range.
@@ -6,30 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/reports/month_figures.h"
 #include "core/store/category_sums.h"
-
-// A month's figures in the tables: expense E (0 or negative) and income I,
-// each revalued by the month's LinkFactor, and the month's index change X in
-// per cent (never revalued).
-struct MonthFigures {
-  double expense = 0.0;
-  double income = 0.0;
-  double indexChange = 0.0;
-};
-
-// Month m's figures: all categories (0) from the month table; one category
-// from its record in OBJECTSUM.DAT (through `sums`, which may be closed)
-// for a month before today's, otherwise no sums. A month outside the tables
-// has no figures.
-MonthFigures MonthTableFigures(int m, uint8_t category, CategorySumsReader& sums);
-
-// Month m (a calendar month of the tables or after them) counted afresh
-// from MOVE.DAT, as the overall summary counts today's month: all
-// categories (0) or one category's sums, each revalued by the month's
-// LinkFactor (1 for today's month unless a link target other than today's
-// month is set); no index change. Reports nothing: ioResult receives the
-// count's I/O result (0 when it succeeded).
-MonthFigures CountedMonthFigures(int m, uint8_t category, int& ioResult);
 
 // The month cell (14): month number in 2, "/", the year's last two digits,
 // and the Hebrew month name right-aligned in 9.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/summaries/overall_summary.h"
 
 #include <algorithm>
@@ -92,87 +93,12 @@ std::string AverageLine(std::string_view utilisationColumn, double expense, doub
   return line;
 }
 
-// The days from the first day of `first` up to the end of the range: up to
-// and including today when the range ends in today's month, otherwise up to
-// the end of the last month.
-int32_t DaysUpToEnd(int firstDay, int firstMonth, int firstYear, bool endsToday, YearMonth last) {
-  if (endsToday)
-    return DaysBetween(firstDay, firstMonth, firstYear, 1, TodayMonth(), TodayYear()) + TodayDay();
-  const YearMonth after = NextCalendarMonth(last);
-  return DaysBetween(firstDay, firstMonth, firstYear, 1, after.month, after.year);
-}
-
 }  // namespace
 
 SummaryFigures CountSummary(int from, int to, uint8_t category) {
-  SummaryFigures s;
-  const int cur = TodayMonthNumber();
-  const YearMonth fromYm = SummaryCalendarMonth(from);
-  const YearMonth toYm = SummaryCalendarMonth(to);
-  const int first = std::max(from, 0);
-  const int last = std::min(to, kLastMonthNumber);
-
-  auto addMonth = [&](int year, double expense, double income) {
-    s.rangeExpense = RealAdd(s.rangeExpense, expense);
-    s.rangeIncome = RealAdd(s.rangeIncome, income);
-    if (year == toYm.year) {
-      s.yearExpense = RealAdd(s.yearExpense, expense);
-      s.yearIncome = RealAdd(s.yearIncome, income);
-    }
-  };
-
-  if (category == 0) {
-    for (int i = first; i <= last; ++i) {
-      if (i == cur) continue;
-      const YearMonth ym = SummaryCalendarMonth(i);
-      const double f = LinkFactorValue(ym.year, ym.month);
-      addMonth(ym.year, RealMul(ToDouble(ExpenseByMonth(i)), f),
-               RealMul(ToDouble(IncomeByMonth(i)), f));
-    }
-    if (to == cur) {
-      int ioResult = 0;
-      const MonthFigures now = CountedMonthFigures(to, 0, ioResult);
-      ReportIOError(ioResult, 10, 10, 1);
-      s.monthExpense = now.expense;
-      s.monthIncome = now.income;
-    }
-  } else {
-    CategorySumsReader sums;
-    OpenCategorySums(sums);
-    const int end = std::min(last, cur - 1);
-    if (sums.open && first <= end) {
-      std::vector<CategorySum> months;
-      ReadCategorySumsOf(sums, category, first, end - first + 1, months);
-      for (int i = first; i <= end; ++i) {
-        const YearMonth ym = SummaryCalendarMonth(i);
-        const double f = LinkFactorValue(ym.year, ym.month);
-        const CategorySum month = months[static_cast<size_t>(i - first)];
-        addMonth(ym.year, RealMul(ToDouble(month.expense), f), RealMul(ToDouble(month.income), f));
-      }
-    }
-    ReportIOError(CloseCategorySums(sums), 10, 10, 1);
-    if (to == cur) {
-      int ioResult = 0;
-      const MonthFigures now = CountedMonthFigures(to, category, ioResult);
-      ReportIOError(ioResult, 10, 10, 1);
-      s.monthExpense = now.expense;
-      s.monthIncome = now.income;
-    }
-  }
-  if (to == cur) {
-    s.rangeExpense = RealAdd(s.rangeExpense, s.monthExpense);
-    s.rangeIncome = RealAdd(s.rangeIncome, s.monthIncome);
-    s.yearExpense = RealAdd(s.yearExpense, s.monthExpense);
-    s.yearIncome = RealAdd(s.yearIncome, s.monthIncome);
-  }
-
-  const bool endsToday = to == cur;
-  s.daysInRange = DaysUpToEnd(1, fromYm.month, fromYm.year, endsToday, toYm);
-  s.daysInYear = DaysUpToEnd(1, 1, toYm.year, endsToday, toYm);
-  s.daysInMonth = TodayDay();
-  s.monthsInRange = to - from + 1;
-  s.monthsInYear = toYm.month;
-  s.yearsInRange = toYm.year - fromYm.year + 1;
+  const SummaryFigures s = CountSummaryFigures(from, to, category, ProgramLinking());
+  ReportIOError(s.sumsResult, 10, 10, 1);
+  ReportIOError(s.countResult, 10, 10, 1);
   return s;
 }
 

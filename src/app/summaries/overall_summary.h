@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overall summary: one framed window summing up the transactions of a
 // range of months, for all categories or for one, with sums, daily, monthly
 // and yearly averages, utilisation and the account balance.
@@ -6,28 +7,12 @@
 #include <cstdint>
 #include <string>
 
-// The six sums (expense sums are 0 or negative) and the six counts of a
-// summary.
-struct SummaryFigures {
-  double rangeExpense = 0.0;
-  double rangeIncome = 0.0;
-  double yearExpense = 0.0;  // months of the range in the year of its last month
-  double yearIncome = 0.0;
-  double monthExpense = 0.0;  // today's month, when the range ends in it
-  double monthIncome = 0.0;
-  int32_t daysInRange = 0;
-  int32_t daysInYear = 0;
-  int32_t daysInMonth = 0;
-  int32_t monthsInRange = 0;
-  int32_t monthsInYear = 0;
-  int32_t yearsInRange = 0;
-};
+#include "core/reports/summary_figures.h"
 
-// Counts the figures of the months from..to (both included; category 0 all
-// categories, 1..100 one category): every month before today's revalued by
-// its LinkFactor, today's month counted afresh from MOVE.DAT when the range
-// ends in it. Months outside the month tables count nothing. An I/O error
-// on OBJECTSUM.DAT is reported once, after the file is closed.
+// The figures of the months from..to for a category (0 = all), with the
+// program's linking (CountSummaryFigures). An I/O error on OBJECTSUM.DAT is
+// reported once, after the file is closed, then one of the count of today's
+// month.
 SummaryFigures CountSummary(int from, int to, uint8_t category);
 
 // The window's title: the dates of the range and what it sums up, at most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReportLines: the program-wide array of text lines that the report windows
 // show (the overall summary, the tables by month, year and category). Each
 // report clears it, fills the lines it needs and hands it to TitledWindow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/summaries/summary_cells.h"
 
 #include <cmath>
@@ -5,15 +6,6 @@
 #include "core/amounts/format_real.h"
 #include "core/amounts/text_helpers.h"
 #include "core/store/month_tables.h"
-
-double RealMul(double a, double b) { return RoundToReal48(a * b); }
-double RealDiv(double a, double b) { return RoundToReal48(a / b); }
-double RealAdd(double a, double b) { return RoundToReal48(a + b); }
-
-double AverageOver(double sum, int32_t count) {
-  if (count <= 0) return 0.0;
-  return RealDiv(sum, static_cast<double>(count));
-}
 
 std::string AmountCell(double amount) {
   const std::string text = FormatReal(amount, 7, 2);
@@ -57,17 +49,4 @@ std::string TableBalanceCell(double expense, double income) {
 std::string TableAmountCell(double amount) {
   if (amount == 0.0) return std::string(10, ' ');
   return AmountCell(std::fabs(amount));
-}
-
-YearMonth SummaryCalendarMonth(int m) {
-  if (IsTableMonth(m)) {
-    const int month = CalendarMonth(m);
-    if (month >= 1 && month <= 12) return YearMonth{CalendarYear(m), month};
-  }
-  return MonthOfNumber(m, BaseMonth());
-}
-
-YearMonth NextCalendarMonth(YearMonth ym) {
-  if (ym.month >= 12) return YearMonth{ym.year + 1, 1};
-  return YearMonth{ym.year, ym.month + 1};
 }

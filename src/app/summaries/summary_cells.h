@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cells the overall summary and the tables by month and by year are
 // made of, and the arithmetic behind their figures.
 #pragma once
@@ -7,17 +8,7 @@
 
 #include "core/amounts/calendar.h"
 #include "core/amounts/real48.h"
-
-// Arithmetic on amounts as the data files keep them: every product,
-// quotient and sum is rounded to the nearest Real48, so a figure comes out
-// the same whatever order of operations a double would have allowed.
-double RealMul(double a, double b);
-double RealDiv(double a, double b);  // b must not be 0
-double RealAdd(double a, double b);
-
-// sum / count, or 0 when count is not above 0 (no count is ever a divisor
-// when it is 0).
-double AverageOver(double sum, int32_t count);
+#include "core/reports/report_arithmetic.h"
 
 // An amount cell: FormatReal(amount, 7, 2) cut to its first 10 characters,
 // right-aligned in 10 (an amount of ten million or more loses its last
@@ -45,10 +36,3 @@ std::string TableBalanceCell(double expense, double income);
 // absolute value.
 std::string TableAmountCell(double amount);
 
-// ---- calendar of the summaries ----
-// The calendar month of month number m: the month table's entry for a month
-// of the tables, counted from the base month for any other month (or for an
-// entry the table holds no valid month for).
-YearMonth SummaryCalendarMonth(int m);
-// The calendar month after ym.
-YearMonth NextCalendarMonth(YearMonth ym);

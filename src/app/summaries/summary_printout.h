@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the overall summary as the screen shows it.
 #pragma once
 

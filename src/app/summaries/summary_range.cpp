@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary range and the dialog that changes it.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the table by months and the table by years share: the frame lines
 // of a page in the report lines, the window a page shows in, and the keys
 // that page through the table (PgUp, PgDn, Alt+P, Esc).

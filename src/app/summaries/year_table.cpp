@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/summaries/year_table.h"
 
 #include <algorithm>
@@ -45,38 +46,6 @@ void PrintYearTableScreen(uint8_t /*category*/) {
 
 }  // namespace
 
-MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsReader& sums,
-                              const MonthFigures* todayMonth) {
-  MonthFigures figures;
-  const int cur = TodayMonthNumber();
-  // The stored sums of the year's past months within the tables, read as
-  // one run.
-  const int january = MonthNumberOf(year, 1);
-  const int first = std::max(january, 0);
-  const int last = std::min({january + 11, cur - 1, kLastMonthNumber});
-  std::vector<CategorySum> stored;
-  if (category != 0 && sums.open && first <= last) ReadCategorySumsOf(sums, category, first, last - first + 1, stored);
-  for (int month = 1; month <= 12; ++month) {
-    const int n = MonthNumberOf(year, month);
-    if (!IsTableMonth(n)) continue;
-    const double f = LinkFactorValue(year, month);
-    if (todayMonth != nullptr && n == cur) {
-      figures.expense = RealAdd(figures.expense, todayMonth->expense);
-      figures.income = RealAdd(figures.income, todayMonth->income);
-    } else if (category == 0) {
-      figures.expense = RealAdd(figures.expense, RealMul(ToDouble(ExpenseByMonth(n)), f));
-      figures.income = RealAdd(figures.income, RealMul(ToDouble(IncomeByMonth(n)), f));
-    } else {
-      if (n >= cur || !sums.open) continue;
-      const CategorySum sum = stored[static_cast<size_t>(n - first)];
-      figures.expense = RealAdd(figures.expense, RealMul(ToDouble(sum.expense), f));
-      figures.income = RealAdd(figures.income, RealMul(ToDouble(sum.income), f));
-    }
-    figures.indexChange = RealAdd(figures.indexChange, ToDouble(IndexByMonth(n)));
-  }
-  return figures;
-}
-
 std::string YearTableRow(int year, const MonthFigures& f) {
   std::string row(kBar);
   row += TableUtilisationCell(f.expense, f.income);
@@ -111,7 +80,7 @@ int BuildYearTablePage(int first, uint8_t category, CategorySumsReader& sums) {
   SetTablePageFrame(kTopLine, kBottomLine);
   int y = std::max(first, YearTableFloor());
   for (int line = 2; line < 2 + kTablePageRows; ++line, ++y)
-    SetReportLine(line, YearTableRow(y, YearTableFigures(y, category, sums)));
+    SetReportLine(line, YearTableRow(y, YearTableFigures(y, category, sums, ProgramLinking())));
   return y;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table by years: one row per calendar year with the year's expense,
 // income, balance, summed index change and utilisation, for all categories
 // or for one; 16 years a page, printed as a hardcopy of the screen.
@@ -8,17 +9,7 @@
 
 #include "core/store/category_sums.h"
 #include "app/summaries/month_table.h"
-
-// Year y's figures: the sums of its months that lie within the month tables
-// (from the base month to month 240), each revalued by its LinkFactor, and
-// the plain sum of their index changes. For one category only the months
-// before today's month count, and only when `sums` is open.
-//
-// With `todayMonth` given, today's month contributes those figures (counted
-// afresh, as the overall summary counts it) instead of what the tables hold
-// for it, for all categories and for one alike.
-MonthFigures YearTableFigures(int year, uint8_t category, CategorySumsReader& sums,
-                              const MonthFigures* todayMonth = nullptr);
+#include "core/reports/month_figures.h"
 
 // The screen row of a year (70 characters).
 std::string YearTableRow(int year, const MonthFigures& figures);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of the transaction screen: 16 transactions of MOVE.DAT, the
 // new-entry row, and the question of the month to list from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/transactions/transaction_row.h"
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include "core/amounts/format_real.h"
 #include "core/amounts/real48.h"
 #include "core/amounts/text_helpers.h"
+#include "core/reports/transaction_figures.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "platform/cp862.h"
@@ -39,7 +41,7 @@ std::string AssembleRow(std::string_view income, std::string_view expense, std::
 }  // namespace
 
 std::string TransactionAmountText(const MoveRecord& r) {
-  const double shown = std::fabs(RoundToReal48(ToDouble(r.amount) * LinkFactorValue(r.year, r.month)));
+  const double shown = std::fabs(RevaluedAmount(r, ProgramLinking()));
   // A figure wider than its cell would push the category, the description
   // and the date out of their columns. It drops its decimals instead, and
   // one that still does not fit (ten billion or more, reached through index

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction row that the transaction screen, the list of one
 // category's transactions and the transaction printout all show a
 // transaction in.
@@ -15,7 +16,7 @@
 inline constexpr int kTransactionRowWidth = 76;
 inline constexpr int kAmountCellWidth = 10;
 
-// The amount a row shows: |amount x LinkFactor of the record's own month|,
+// The amount a row shows: |RevaluedAmount| with the program's linking,
 // with two decimals (no sign; the cell tells expense from income), right-
 // aligned in 10 characters. A figure too wide for that drops its decimals;
 // one wider still shows as ten stars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing one cell of the transaction screen's row in place, into
 // EditRecord: the description as Hebrew text, the category by number or
 // from the category list, the amount as an expense or an income.

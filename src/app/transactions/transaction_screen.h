@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction screen: the list of transactions, the new-entry row and
 // the changing of listed transactions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/transactions/transaction_state.h"
 
 #include "app/transactions/transaction_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the transaction screen. It lives for the whole run, so the
 // screen reopens where it was left: on the same row, at the same place in
 // the list, with a half-typed new transaction still in the new-entry row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar of the month tables: month numbers counted from the base
 // month, two-digit years and the days between two dates.
 #pragma once

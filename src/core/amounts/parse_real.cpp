@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/amounts/parse_real.h"
 
 #include <locale.h>  // newlocale, strtod_l

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real48: the 6-byte floating-point number of every amount and every index
 // value, in memory and in the data files, byte for byte.
 //

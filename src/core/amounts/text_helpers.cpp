@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/amounts/text_helpers.h"
 
 #include "platform/cp862.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers of the screens and printouts (CP862, visual order).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Today's date, as the program knows it: the system date read at start-up
 // and again by the data refresh. A run that passes midnight keeps the old
 // date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding many transactions at once (the import of a statement): appended to
 // MOVE.DAT as the transaction screen appends one, with their category bytes,
 // the balance and the stored sums of the past months they fall in.

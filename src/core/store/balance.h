@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REMAINDER.DAT, the balance: one record, the balance as entered and kept
 // up to date, and the number of transactions in MOVE.DAT when it was
 // entered (transactions from that position on have been added to it).

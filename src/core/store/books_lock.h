@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who may touch the books, and when: the locks between programs on one
 // books directory (and on a diskette folder).
 //

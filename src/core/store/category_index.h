@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OBJTINDEX.DAT, the category index: one byte a transaction, the category
 // of the transaction at the same position of MOVE.DAT, so that one
 // category's transactions are found without reading MOVE.DAT. This is its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OBJECT.LST, the category names: 101 records, record n the name of
 // category n (record 0 belongs to no category).
 #pragma once

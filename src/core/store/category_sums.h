@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OBJECTSUM.DAT, the stored sums by category: record m holds the sums of
 // month m (a past month, stored by StoreMonthSums). This is its reader, for
 // the reports. The file's failures never stop a report: they are collected

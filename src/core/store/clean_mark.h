@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZORVIK.OK, the mark of books left whole: it is there when the last
 // program that wrote the books ended its run with every change complete,
 // every file synced and every derived figure (month totals, last positions,

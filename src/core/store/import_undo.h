@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back the last import of a statement. MOVE.DAT has no deletion
 // mark, so an import that went wrong would stay for good: the import leaves
 // a note of what it did, ZORVIK.UND (the positions of the transactions it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INDEX.DAT, the month table: 241 records, one for each month number
 // 0..240, record 0 the base month.
 #pragma once

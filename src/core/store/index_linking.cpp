@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/index_linking.h"
 
 #include <algorithm>
@@ -62,15 +63,7 @@ void RememberChanges() {
     CountChanges(todayYear, todayMonth);
 }
 
-// The month amounts are revalued to, when a tool set one.
-struct LinkTarget {
-  bool set = false;
-  int year = 0;
-  int month = 0;
-};
-LinkTarget linkTarget;
-
-// The remembered change towards the link target, for the one month last
+// The remembered change towards a month set, for the one month last
 // asked (a tool's charts ask month by month).
 struct RememberedTargetChange {
   bool valid = false;
@@ -82,28 +75,30 @@ struct RememberedTargetChange {
 };
 RememberedTargetChange rememberedTarget;
 
-// The factor towards the link target. Months before it are revalued up to
-// its start, later months brought back to it.
-Real48 TargetFactor(int year, int month) {
+// The factor towards the month set. Months before it are revalued up to
+// its start, later months left as booked or brought back to it.
+Real48 TargetFactor(const LinkSetting& setting, int year, int month) {
   const int m = MonthNumberOf(year, month);
-  const int t = MonthNumberOf(linkTarget.year, linkTarget.month);
+  const int t = MonthNumberOf(setting.month.year, setting.month.month);
+  if (!setting.on || (m > t && !setting.bringLaterBack)) return ToReal48(1.0);
   if (!(rememberedTarget.valid && rememberedTarget.year == year && rememberedTarget.month == month &&
-        rememberedTarget.targetYear == linkTarget.year && rememberedTarget.targetMonth == linkTarget.month)) {
+        rememberedTarget.targetYear == setting.month.year && rememberedTarget.targetMonth == setting.month.month)) {
     rememberedTarget.change = ToReal48(m <= t ? CompoundedIndexChange(m, t - 1) : CompoundedIndexChange(t, m - 1));
     rememberedTarget.year = year;
     rememberedTarget.month = month;
-    rememberedTarget.targetYear = linkTarget.year;
-    rememberedTarget.targetMonth = linkTarget.month;
+    rememberedTarget.targetYear = setting.month.year;
+    rememberedTarget.targetMonth = setting.month.month;
     rememberedTarget.valid = true;
   }
   const double c = ToDouble(rememberedTarget.change);
-  if (indexLinked == 0) return ToReal48(1.0);
-  if (m <= t) return ToReal48((c / 100.0) * indexLinked + 1.0);
+  if (m <= t) return ToReal48(c / 100.0 + 1.0);
   // A level of 0 or below can only come from a damaged INDEX.DAT (the index
   // list refuses a change of -100 % or less): such a month is not revalued.
   const double level = c / 100.0 + 1.0;
   return ToReal48(level > 0.0 ? 1.0 / level : 1.0);
 }
+
+bool MonthSet(const LinkSetting& setting) { return setting.month.year != 0; }
 
 }  // namespace
 
@@ -126,36 +121,33 @@ double CompoundedIndexChange(int first, int last) {
   return c;
 }
 
-void SetLinkTarget(int year, int month) {
-  linkTarget = LinkTarget{true, year, month};
-  rememberedTarget.valid = false;
-}
+LinkSetting ProgramLinking() { return LinkSetting{indexLinked == 1, YearMonth{0, 0}, false}; }
 
-void ClearLinkTarget() {
-  linkTarget = LinkTarget{};
-  rememberedTarget.valid = false;
-}
-
-Real48 LinkFactor(int year, int month) {
-  if (linkTarget.set) return TargetFactor(year, month);
+Real48 LinkFactor(const LinkSetting& setting, int year, int month) {
+  if (MonthSet(setting)) return TargetFactor(setting, year, month);
   RememberChanges();
   // Months before the base month count from the base month on; today's
   // month and later ones have no change.
   const int m = std::max(MonthNumberOf(year, month), 0);
   const double c = m <= remembered.last ? ToDouble(remembered.change[m]) : 0.0;
-  return ToReal48((c / 100.0) * indexLinked + 1.0);
+  return ToReal48((c / 100.0) * (setting.on ? 1 : 0) + 1.0);
 }
 
-double LinkFactorValue(int year, int month) {
-  if (linkTarget.set) return ToDouble(TargetFactor(year, month));
+double LinkFactorValue(const LinkSetting& setting, int year, int month) {
+  if (MonthSet(setting)) return ToDouble(TargetFactor(setting, year, month));
   // The same values as LinkFactor's, made once for every month: a table
   // asks for hundreds of them a page.
   RememberChanges();
-  if (remembered.factorsLinked != indexLinked) {
+  const int on = setting.on ? 1 : 0;
+  if (remembered.factorsLinked != on) {
     for (int m = 0; m <= remembered.last; ++m)
-      remembered.factor[m] = ToDouble(ToReal48((ToDouble(remembered.change[m]) / 100.0) * indexLinked + 1.0));
-    remembered.factorsLinked = indexLinked;
+      remembered.factor[m] = ToDouble(ToReal48((ToDouble(remembered.change[m]) / 100.0) * on + 1.0));
+    remembered.factorsLinked = on;
   }
   const int m = std::max(MonthNumberOf(year, month), 0);
   return m <= remembered.last ? remembered.factor[m] : ToDouble(ToReal48(1.0));
 }
+
+Real48 LinkFactor(int year, int month) { return LinkFactor(ProgramLinking(), year, month); }
+
+double LinkFactorValue(int year, int month) { return LinkFactorValue(ProgramLinking(), year, month); }

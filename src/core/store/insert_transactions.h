@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transactions entered at their own date: a card statement that arrives
 // after later entries were typed, a save dated before the newest
 // transaction (a clock set back), transactions that come due on a date

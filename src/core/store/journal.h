@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A change of several files, or of one record in place, made whole across a
 // crash: a redo journal.
 //

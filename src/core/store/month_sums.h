@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sums of each month: counted from MOVE.DAT, stored for past months in
 // INDEX.DAT (totals and the position of the month's last transaction) and
 // OBJECTSUM.DAT (sums by category), caught up at start-up.

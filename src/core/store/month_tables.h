@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data store's tables in memory: the month table loaded from INDEX.DAT,
 // the category names loaded from OBJECT.LST and the category sums of the
 // last month counted. They are filled at start-up and after the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of the six data files, as plain structs, with their exact byte
 // layouts. Every file is a sequence of fixed-size records with no header;
 // integers are little-endian, amounts and index values are Real48, texts are

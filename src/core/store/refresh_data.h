@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding the derived data from MOVE.DAT: the data refresh of the
 // maintenance menu, and the start-up check that MOVE.DAT and OBJTINDEX.DAT
 // are in step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers the data store's operations share: testing for a file without
 // losing the pending I/O result, reporting an operation's result once, and
 // reading MOVE.DAT in blocks of many records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the data store has to tell the user, and who tells it. A store
 // operation draws nothing and waits for no key: it returns its outcome and
 // hands each message to the reporter the running program installed. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MOVE.DAT and OBJTINDEX.DAT: saving a transaction, reading transactions,
 // keeping the category bytes in step, and the data refresh.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless front end: keys from a key script, a virtual clock, and
 // screen dumps. No terminal is touched.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key-script parsing.
 #include "platform/headless/key_script.h"
 

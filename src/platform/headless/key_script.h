@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts: the keys a headless run types, read from a text file.
 //
 // Tokens are separated by white space; '#' starts a comment to the end of

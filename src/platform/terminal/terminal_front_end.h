@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal front end: shows the emulated PC's text screen in the
 // terminal the program runs in and turns the terminal's keys into BIOS key
 // codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the bytes a terminal sends for a key press into BIOS key codes.
 //
 // Pure functions over byte strings, so that every terminal family can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal front end sends to the terminal: the PC's attribute
 // bytes as terminal styles, and the 80 x 25 cells as a difference against
 // what the terminal already shows. Everything here writes into a

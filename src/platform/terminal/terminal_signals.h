@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals the terminal front end answers.
 //
 // SIGTERM, SIGHUP and SIGINT ask the run to end (RequestTermination): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's entry, read from the terminfo database by the front end
 // itself (terminfo_entry.h): no curses library is loaded for it.
 #include "platform/terminal/terminal_terminfo.h"

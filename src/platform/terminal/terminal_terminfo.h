@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's description from the terminfo database (read by
 // terminfo_entry.h): the control strings of TerminalCaps and the key
 // sequences it names.

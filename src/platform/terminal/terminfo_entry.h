@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A terminal's description as the terminfo database stores it (the compiled
 // format of term(5), which tic writes), read by the front end itself: the
 // program needs some twenty control strings and key sequences, and reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters of a terminfo control string (cup, setaf, ...): the stack
 // language of %-codes that terminfo(5) describes, so that "\E[%i%p1%d;%p2%dH"
 // with 4 and 9 gives "\E[5;10H".

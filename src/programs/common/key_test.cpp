@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key test screen, written with the emulated PC's services only.
 #include "programs/common/key_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing the command line and the environment.
 #include "programs/common/program_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common start and end of both programs.
 #include "programs/common/run_program.h"
 

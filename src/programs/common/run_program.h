@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common start of both programs: command line and environment, the
 // platform set up, the front end chosen, the program run, the run ended.
 #pragma once

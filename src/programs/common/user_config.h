@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own settings, read by both programs: a file of lines
 // "key = value" in $XDG_CONFIG_HOME/zorvik/config (~/.config/zorvik/config
 // when XDG_CONFIG_HOME is not set). Blank lines and lines starting with #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-chart: command line, reading the books, writing the picture.
 #include "tools/chart/chart_command.h"
 
@@ -25,6 +26,7 @@
 #include "tools/chart/chart_draw.h"
 #include "tools/chart/chart_series.h"
 #include "tools/common/tool_books.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ constexpr const char* kUsage =
     "  --both            nominal and index-linked figures together\n"
     "  -o, --output FILE the picture; its extension chooses PDF (A4 landscape), PNG or SVG\n"
     "  --data            the plotted series as CSV (to standard output without -o)\n"
-    "  -C DIR, --dir DIR the books directory (default: the current directory)  [ZORVIK_DIR]\n"
+    "  -C DIR, --dir DIR the books directory                                   [ZORVIK_DIR]\n"
+    "                    (default: here when it holds INDEX.DAT, else ~/zorvik)\n"
     "  --date YYYY-MM-DD the date taken as today (default: today)               [ZORVIK_DATE]\n"
     "  --help, --version\n"
     "\n"
@@ -120,7 +123,7 @@ int ParseArguments(const std::vector<std::string>& args, ChartOptions& o, std::F
       std::fputs(kUsage, out);
       return 0;
     } else if (a == "--version") {
-      std::fputs("zorvik-chart 1.9\n", out);
+      std::fputs("zorvik-chart " ZORVIK_VERSION "\n", out);
       return 0;
     } else if (is("--from") || is("--to")) {
       const bool from = a.rfind("--from", 0) == 0;
@@ -280,11 +283,18 @@ int RunChartCommand(const std::vector<std::string>& args, std::FILE* out, std::F
   }
   ReadToday();
 
+  // A directory without books is not locked (and gets no lock file).
+  o.dir = ToolBooksDirectory(o.dir);
+  if (!HoldsBooks(o.dir)) {
+    std::fprintf(err, "zorvik-chart: no books in %s (INDEX.DAT is missing; name the directory with -C)\n",
+                 o.dir.c_str());
+    return 1;
+  }
   // The books are read under the shared operation lock, so that what is
   // read is never half of an operation of ZORVIK's; the picture is drawn
   // and written after it is dropped.
   ChartData data;
-  SetBooksDirectory(o.dir.empty() ? "." : o.dir);
+  SetBooksDirectory(o.dir);
   BeginBooksSnapshot(true);
   const int reportedBefore = ToolStoreMessages();
   status = ReadTheBooks(o, data, err);

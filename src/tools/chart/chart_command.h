@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zorvik-chart command: reads the books of a directory (never writing
 // them), counts the figures of one chart and writes it as a PDF, PNG or SVG
 // picture or as CSV. Kept apart from main() so that tests can run it.

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/chart/chart_csv.h"
 
 #include <cmath>
 
-#include "app/summaries/summary_cells.h"
+#include "core/reports/report_arithmetic.h"
 #include "tools/chart/chart_text.h"
 
 namespace {

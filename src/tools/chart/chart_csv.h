@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plotted series as CSV, for checking and for spreadsheets.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/chart/chart_draw.h"
 
 #include <cairo-pdf.h>
@@ -9,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/summaries/summary_cells.h"
 #include "core/amounts/text_helpers.h"
+#include "core/reports/report_arithmetic.h"
 #include "printout/text_layout.h"
 #include "tools/chart/chart_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a chart of the books with cairo and pango: a page of A4 landscape
 // (a PDF page, an SVG of the same size in points, or a PNG at 1.5 pixels a
 // point), with the title, the range and the linking at the top right, a

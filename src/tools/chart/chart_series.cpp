@@ -1,15 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/chart/chart_series.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/categories/category_table.h"
-#include "core/store/category_sums.h"
-#include "app/summaries/month_table.h"
-#include "app/summaries/summary_cells.h"
-#include "app/summaries/year_table.h"
 #include "core/amounts/real48.h"
 #include "core/amounts/today.h"
+#include "core/reports/category_totals.h"
+#include "core/reports/month_figures.h"
+#include "core/reports/report_arithmetic.h"
+#include "core/store/category_sums.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
@@ -40,12 +40,12 @@ ChartRequest Resolved(const ChartRequest& request) {
   return r;
 }
 
-// Switches the program's linking for one of the two figures.
-void UseVariant(int variant, YearMonth target) {
-  SetIndexLinked(variant == 1);
+// The linking of one of the two figures: none, or up to the target month
+// (later months brought back to it).
+LinkSetting VariantLinking(int variant, YearMonth target) {
   const YearMonth today{TodayYear(), TodayMonth()};
-  if (variant == 1 && !(target == today)) SetLinkTarget(target.year, target.month);
-  else ClearLinkTarget();
+  if (variant == 1 && !(target == today)) return LinkSetting{true, target, true};
+  return LinkSetting{variant == 1, YearMonth{0, 0}, false};
 }
 
 // Counts the past months whose sums are not stored yet (both totals zero),
@@ -85,16 +85,16 @@ void CountMonths(ChartData& data) {
     data.points.push_back(p);
   }
   for (int v = 0; v < 2; ++v) {
-    UseVariant(v, data.target);
+    const LinkSetting linking = VariantLinking(v, data.target);
     CategorySumsReader sums;
     if (category != 0) OpenCategorySums(sums);
     for (ChartPoint& p : data.points) {
       // A month counted here has no stored sums by category to read.
       const bool countedHere = p.partial || CountedSums(data, p.key) != nullptr;
-      MonthFigures f = MonthTableFigures(p.key, countedHere ? 0 : category, sums);
+      MonthFigures f = MonthTableFigures(p.key, countedHere ? 0 : category, sums, linking);
       if (countedHere) {
         int code = 0;
-        const MonthFigures counted = CountedMonthFigures(p.key, category, code);
+        const MonthFigures counted = CountedMonthFigures(p.key, category, code, linking);
         Collect(data, code);
         f.expense = counted.expense;
         f.income = counted.income;
@@ -118,16 +118,16 @@ void CountYears(ChartData& data) {
     data.points.push_back(p);
   }
   for (int v = 0; v < 2; ++v) {
-    UseVariant(v, data.target);
+    const LinkSetting linking = VariantLinking(v, data.target);
     CategorySumsReader sums;
     MonthFigures today;
     if (IsTableMonth(cur)) {
       int code = 0;
-      today = CountedMonthFigures(cur, 0, code);
+      today = CountedMonthFigures(cur, 0, code, linking);
       Collect(data, code);
     }
     for (ChartPoint& p : data.points) {
-      const MonthFigures f = YearTableFigures(p.key, 0, sums, p.partial ? &today : nullptr);
+      const MonthFigures f = YearTableFigures(p.key, 0, sums, linking, p.partial ? &today : nullptr);
       p.expense[v] = f.expense;
       p.income[v] = f.income;
       p.indexChange = f.indexChange;
@@ -142,12 +142,12 @@ void CountCategories(ChartData& data) {
     if (!IsZero(amount)) total = ToReal48(ToDouble(total) + ToDouble(amount));
   };
   for (int v = 0; v < 2; ++v) {
-    UseVariant(v, data.target);
+    const LinkSetting linking = VariantLinking(v, data.target);
     // The stored months in runs, the months counted here one by one.
     for (int first = r.from; first <= r.to;) {
       if (const ObjectSumRecord* counted = CountedSums(data, first)) {
         const YearMonth ym = SummaryCalendarMonth(first);
-        const double factor = LinkFactorValue(ym.year, ym.month);
+        const double factor = LinkFactorValue(linking, ym.year, ym.month);
         for (int c = 1; c <= kCategoryCount; ++c) {
           const CategorySum s = SumOfCategory(*counted, c);
           if (!IsZero(s.expense)) add(totals[v].expense[c], ToReal48(RealMul(ToDouble(s.expense), factor)));
@@ -158,7 +158,7 @@ void CountCategories(ChartData& data) {
       }
       int last = first;
       while (last < r.to && CountedSums(data, last + 1) == nullptr) ++last;
-      const CategoryTotals run = CountCategoryTotalsQuiet(first, last);
+      const CategoryTotals run = CategoryTotalsOver(first, last, linking);
       Collect(data, run.countResult);
       Collect(data, run.sumsResult);
       for (int c = 1; c <= kCategoryCount; ++c) {
@@ -226,7 +226,6 @@ ChartData CountChart(const ChartRequest& request) {
   data.first = SummaryCalendarMonth(data.request.from);
   data.last = SummaryCalendarMonth(data.request.to);
 
-  const uint8_t wasLinked = IndexLinked();
   if (data.request.kind != ChartKind::Index) CountUnstoredMonths(data);
   switch (data.request.kind) {
     case ChartKind::Months:
@@ -235,8 +234,6 @@ ChartData CountChart(const ChartRequest& request) {
     case ChartKind::Categories: CountCategories(data); break;
     case ChartKind::Index: CountIndex(data); break;
   }
-  SetIndexLinked(wasLinked == 1);
-  ClearLinkTarget();
   return data;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures a chart of the books draws: months, years, categories, one
 // category's months or the price index, nominal and index-linked, computed
 // with the program's own tables and arithmetic (the table by months, the
@@ -66,8 +67,8 @@ std::string CheckRange(const ChartRequest& request);
 // Counts the chart's figures from the books loaded in memory (the month
 // table, the category names, today's date) and the files; past months not
 // stored yet are counted from MOVE.DAT, as today's month is, and their
-// totals put into the month table in memory (never written). Sets and
-// restores the program's linking switch and link target.
+// totals put into the month table in memory (never written). The linking
+// is the request's; no program-wide switch is touched.
 ChartData CountChart(const ChartRequest& request);
 
 // True when the chart has something other than zeros to draw.

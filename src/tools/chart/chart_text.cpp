@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/chart/chart_text.h"
 
 #include <cstdio>
 
-#include "app/summaries/summary_cells.h"
 #include "core/amounts/format_real.h"
+#include "core/reports/report_arithmetic.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "platform/cp862.h"

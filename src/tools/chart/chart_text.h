@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a chart: Hebrew turned from the stored visual order into
 // logical-order UTF-8 for pango, amounts with thousands separators, and the
 // titles that name the range and whether the figures are index-linked.

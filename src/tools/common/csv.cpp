@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/common/csv.h"
 
 bool ParseCsv(std::string_view text, char separator, std::vector<CsvRecord>& records, std::string& error) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated values as RFC 4180 has them: fields separated by a
 // separator (a comma unless told), a field in double quotes may hold the
 // separator, line breaks and doubled quotes; records end in CR LF or LF.

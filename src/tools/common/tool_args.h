@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a tool's command line: options with a value take it as the next
 // argument or after '=' (--from=2024-01); -C DIR for the books directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/common/tool_books.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@
 namespace {
 
 int storeMessages = 0;
+std::string openedDirectory;
 bool reading = false;  // the shared operation lock is held
 bool writing = false;  // the books lock is held
 
@@ -47,12 +49,39 @@ ToolSettings ToolSettingsFromEnvironment() {
   return s;
 }
 
+std::string ToolBooksDirectory(const std::string& given) {
+  if (!given.empty()) return given;
+  if (HoldsBooks(".")) return ".";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return ".";
+  return std::string(home) + "/zorvik";
+}
+
+bool HoldsBooks(const std::string& dir) {
+  if (!IsDirectory(dir)) return false;
+  // The name is matched as the program matches it, in any case.
+  const std::string before = BooksDirectory();
+  SetBooksDirectory(dir);
+  const bool found = !NamesPresent("", {"INDEX.DAT"}).empty();
+  SetBooksDirectory(before);
+  return found;
+}
+
+std::string OpenedBooksDirectory() { return openedDirectory; }
+
 bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error) {
-  const std::string dir = settings.dir.empty() ? "." : settings.dir;
+  const std::string dir = ToolBooksDirectory(settings.dir);
   if (!IsDirectory(dir)) {
     error = "the books directory " + dir + " does not exist";
     return false;
   }
+  // Nothing is locked, and no lock file made, in a directory without books.
+  if (!HoldsBooks(dir)) {
+    error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once, or name the books with -C)";
+    return false;
+  }
+  openedDirectory = RealPath(dir);
+  if (openedDirectory.empty()) openedDirectory = dir;
   InstallToolReporter();
   SetBooksDirectory(dir);
   if (!settings.date.empty()) {

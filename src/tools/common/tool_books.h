@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command-line tools share: the books directory opened as the
 // program opens it (today's date, the month table, the category names),
 // the transactions read, the program's I/O result codes in words, dates and
@@ -14,12 +15,23 @@
 // The common options of the tools: -C DIR (ZORVIK_DIR), --date YYYY-MM-DD
 // (ZORVIK_DATE). The command line wins over the environment.
 struct ToolSettings {
-  std::string dir;   // "" = the current directory
+  std::string dir;   // "" = none given (ToolBooksDirectory)
   std::string date;  // "" = today
 };
 
 // The environment's settings (ZORVIK_DIR, ZORVIK_DATE).
 ToolSettings ToolSettingsFromEnvironment();
+
+// The books directory a tool works in, found as the zorvik command finds
+// it: the one given (-C, else ZORVIK_DIR); else the current directory when
+// it holds books; else ~/zorvik (the current directory when HOME is unset).
+std::string ToolBooksDirectory(const std::string& given);
+// True when DIR holds INDEX.DAT, its name in any case of letters (as the
+// program finds a file copied from a DOS diskette).
+bool HoldsBooks(const std::string& dir);
+// The books directory OpenToolBooks opened, as an absolute path when it
+// can be had: what a tool that wrote names.
+std::string OpenedBooksDirectory();
 
 // How a tool uses the books (books_lock.h).
 enum class ToolAccess : uint8_t {
@@ -38,7 +50,8 @@ enum class ToolAccess : uint8_t {
 // then half of a change; PendingChangeText says so), loads the month table (INDEX.DAT) and the
 // category names (OBJECT.LST, when there). The tools have no screen: what
 // the data store reports is printed (InstallToolReporter). False with a reason (and no lock kept
-// for reading) when the directory or its INDEX.DAT is missing or damaged,
+// for reading) when the directory or its INDEX.DAT is missing or damaged
+// (a directory without books is left without a lock file),
 // today's month lies outside the month table, or the books are open
 // elsewhere.
 bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string& error);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a tool's result: to standard output, or to a file as
 // WriteHostFile (platform/host_file.h) writes one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the books between their stored form and the form other programs
 // read. The books keep every description and category name in code page 862,
 // in visual order: the order in which the program writes it left to right,

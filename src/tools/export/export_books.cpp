@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/export/export_books.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include "core/amounts/today.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
-#include "platform/clock.h"
 #include "tools/common/csv.h"
 #include "tools/common/tool_books.h"
 #include "tools/common/visual_text.h"
@@ -99,14 +99,9 @@ std::string CategoryAccountName(int category) { return MakeAccountNames().names[
 
 std::string ExportCsv(const BooksSnapshot& books, const ExportRange& range, bool linked, YearMonth linkedTo) {
   std::string out = CsvLine(BooksCsvHeader(linked));
-  if (linked) {
-    // The factor of each month runs up to the month chosen, as the linked
-    // screens run it up to today's month.
-    SetDateOverride(linkedTo.year, linkedTo.month, 1);
-    ReadToday();
-    SetIndexLinked(true);
-    ForgetLinkFactor();
-  }
+  // The factor of each month runs up to the month chosen, as the linked
+  // screens run it up to today's month; later months stay as booked.
+  const LinkSetting linking{true, linkedTo, false};
   std::array<std::string, kCategoryNameCount> names;
   for (int c = 0; c < kCategoryNameCount; ++c)
     names[c] = c == 0 || IsBlankCategoryName(CategoryName(c)) ? "" : LogicalText(NameText(CategoryName(c)));
@@ -123,7 +118,7 @@ std::string ExportCsv(const BooksSnapshot& books, const ExportRange& range, bool
         IsExpense(r.amount) ? StoredAmountText(r.amount, true) : "",
         IsExpense(r.amount) ? "" : StoredAmountText(r.amount, false),
     };
-    if (linked) row.push_back(AmountText(amount * LinkFactorValue(r.year, r.month)));
+    if (linked) row.push_back(AmountText(amount * LinkFactorValue(linking, r.year, r.month)));
     out += CsvLine(row);
   }
   return out;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books written out for other programs: CSV for spreadsheets, and a
 // journal for ledger and hledger. Texts go out in reading order as UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/export/run_export.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "tools/common/tool_books.h"
 #include "tools/common/tool_output.h"
 #include "tools/export/export_books.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ constexpr const char* kUsage =
     "  --linked                     csv: add each amount revalued by the index\n"
     "  --linked-to YYYY-MM          the month to revalue to (today's; implies --linked)\n"
     "  -o FILE, --output FILE       write to FILE (standard output)\n"
-    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR, the current directory)\n"
+    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR; else here when it\n"
+    "                               holds INDEX.DAT; else ~/zorvik)\n"
     "  --date YYYY-MM-DD            today's date (ZORVIK_DATE, today)\n"
     "  --help, --version\n"
     "\n"
@@ -57,7 +60,7 @@ int RunExport(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (o == "--version") {
-      std::puts("zorvik-export (ZORVIK 1.9)");
+      std::puts("zorvik-export (ZORVIK " ZORVIK_VERSION ")");
       return 0;
     } else if (o == "--format") {
       if (!TakeValue(args)) return Usage(args.error);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-export: the books to CSV or to a ledger/hledger journal.
 #pragma once
 

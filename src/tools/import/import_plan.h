@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an import would add: every line of a statement (or of zorvik-export's
 // own CSV) read, checked and turned into a transaction of the books, before
 // anything is written.

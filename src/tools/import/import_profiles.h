@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profiles: the settings of one bank's or card company's statements in a
 // small text file, one setting a line as on the command line without the
 // dashes ("date-column תאריך"), with the headings by which a statement is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that give each statement line its category, in the manner of
 // the CSV rules of the plain-text accounting tools:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monthly changes of the consumer price index from a CSV table (month,
 // percent), as the statistics bureau publishes them, into INDEX.DAT.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/import/run_import.h"
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "tools/import/index_import.h"
 #include "tools/import/statement_file.h"
 #include "tools/import/statement_text.h"
+#include "zorvik_version.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ constexpr const char* kUsage =
     "Always:\n"
     "  --dry-run                    show what would be added; write nothing\n"
     "  --undo-last                  take back the last import, when nothing changed since\n"
-    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR, the current directory)\n"
+    "  -C DIR, --dir DIR            the books directory (ZORVIK_DIR; else here when it\n"
+    "                               holds INDEX.DAT; else ~/zorvik)\n"
     "  --date YYYY-MM-DD            today's date (ZORVIK_DATE, today)\n"
     "  --help, --version\n"
     "\n"
@@ -266,7 +269,8 @@ int ImportIndex(const ImportCommand& cmd, const StatementTable& table) {
     return 0;
   }
   if (WriteIndexChanges(plan) != 0) return Fail("INDEX.DAT could not be written; it holds its old values");
-  std::printf("%d monthly index change%s written to INDEX.DAT\n", changed, changed == 1 ? "" : "s");
+  std::printf("%d monthly index change%s written to INDEX.DAT in %s\n", changed, changed == 1 ? "" : "s",
+              OpenedBooksDirectory().c_str());
   return 0;
 }
 
@@ -335,7 +339,8 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
     return Fail("the transactions could not be written: " + IOResultText(inserted.code != 0 ? inserted.code : 101) +
                 "; nothing was added");
   RememberImport(inserted, hadBalance ? &before : nullptr);
-  std::printf("added %zu transaction%s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s");
+  std::printf("added %zu transaction%s to the books in %s\n", plan.toAdd.size(), plan.toAdd.size() == 1 ? "" : "s",
+              OpenedBooksDirectory().c_str());
   if (hadBalance) {
     // A line dated before the balance was entered is already in it.
     std::string outside;
@@ -355,8 +360,8 @@ int UndoLast() {
   const UndoOutcome undo = UndoLastImport();
   switch (undo.status) {
     case UndoStatus::Done:
-      std::printf("took back the last import: %d transaction%s removed, the balance as before it\n", undo.removed,
-                  undo.removed == 1 ? "" : "s");
+      std::printf("took back the last import from the books in %s: %d transaction%s removed, the balance as before it\n",
+                  OpenedBooksDirectory().c_str(), undo.removed, undo.removed == 1 ? "" : "s");
       return 0;
     case UndoStatus::NothingToUndo:
       return Fail("there is no import to take back");
@@ -422,7 +427,7 @@ int RunImport(int argc, char** argv) {
       return 0;
     }
     if (name == "--version") {
-      std::puts("zorvik-import (ZORVIK 1.9)");
+      std::puts("zorvik-import (ZORVIK " ZORVIK_VERSION ")");
       return 0;
     }
     if (name.size() > 1 && name[0] == '-') {

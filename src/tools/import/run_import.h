@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvik-import: bank and credit-card statements (CSV) and zorvik-export's
 // own CSV into the books; the monthly price index (--index).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A statement file read into a table, by what it holds (not by its name):
 // an .xlsx workbook, an .xls workbook, an HTML table (as some banks save
 // with an .xls name) or CSV text.

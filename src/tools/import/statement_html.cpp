@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML tables, as some banks save a statement (often with an .xls name),
 // read with libxml2's HTML parser: no network, no entities loaded.
 #include <libxml/HTMLparser.h>

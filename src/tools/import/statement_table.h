@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A statement as rows of fields, whatever file it came in: CSV text, an
 // HTML table, an .xlsx or .xls workbook's sheet.
 #pragma once

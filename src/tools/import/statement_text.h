@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a statement file: its encoding (UTF-8 or Windows-1255, the
 // code page of Israeli banks' exports) found or chosen, and the typographic
 // variants of characters that code page 862 holds in plain form.

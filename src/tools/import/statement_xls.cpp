@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Old binary .xls workbooks, read with FreeXL. FreeXL opens a path: the
 // bytes are handed to it through an anonymous memory file.
 #include <freexl.h>

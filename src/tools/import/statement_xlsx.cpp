@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .xlsx workbooks: the zip read with libzip, its XML parts with expat (no
 // document type, so no entities of any kind), every part's unpacked size
 // capped.

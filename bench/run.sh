@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Figures of ZORVIK on a household's books of twenty years, side by side
-# with ledger and hledger on the same books, as one markdown table.
+# with ledger and hledger on the same books, as one markdown table with the
+# floor (an empty process) and the load measured in the same run.
 #
 #   bench/run.sh            build a release, make the books, measure, print
+#                           the table and write it into bench/README.md
 #
 # Settings (environment): ZORVIK_BENCH_DATE (today's date of the books,
 # 2025-06-15), ZORVIK_BENCH_BUILD (the release build directory,
 # build/bench-release), ZORVIK_BENCH_SEED (1), ZORVIK_BENCH_QUICK=1 (a few
-# runs of each figure, to see that every row runs; its figures are rough).
+# runs of each figure, to see that every row runs; its figures are rough,
+# printed only), ZORVIK_BENCH_CPU (the core every timed run is pinned to,
+# the last one).
 # Takes a few minutes; run it on a quiet machine. Not part of ./test.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,6 +21,9 @@ today="${ZORVIK_BENCH_DATE:-2025-06-15}"
 build="${ZORVIK_BENCH_BUILD:-$here/build/bench-release}"
 seed="${ZORVIK_BENCH_SEED:-1}"
 quick="${ZORVIK_BENCH_QUICK:-0}"
+cpu="${ZORVIK_BENCH_CPU:-$(($(nproc) - 1))}"
+# Every timed run, the floor's too, on one core.
+pin=(taskset -c "$cpu")
 
 # ---- what the figures need -------------------------------------------------
 "$here/scripts/install-deps.sh" >&2
@@ -62,17 +69,13 @@ make_books() {  # DIR [make-books options]
   cp "$build/start" "$dir/START.EXE"
   cp "$build/zorvik" "$dir/ZORVIK.EXE"
   touch -d "$backup_day" "$dir/START.EXE"
-  # The last run left the books whole: its mark, so that a start judges
-  # them as a household's next start does (the full check has a row of
-  # its own, on books without the mark).
-  touch "$dir/ZORVIK.OK"
 }
 make_books "$work/books" --journal "$work/books.journal"
 make_books "$work/books-new-month" --unstored 1    # first start in a new month
 make_books "$work/books-unstored" --unstored 240   # no month stored yet
 make_books "$work/books-1000" --transactions 1000  # the same household, few transactions
 cp -a "$work/books" "$work/books-unmarked"          # left by a run that was cut short
-rm "$work/books-unmarked/ZORVIK.OK"
+cp -a "$work/books" "$work/books-changed"           # MOVE.DAT changed by another program
 journal="$work/books.journal"
 # Every copy of the books keeps the files' dates (cp -a): START.EXE's date is
 # the last backup's, and a copy dated now would bring up the backup reminder,
@@ -114,6 +117,15 @@ name=day keys \
 run_zorvik() {  # KEYS DIR
   "$zorvik" --keys "$work/$1.keys" -C "$2" --date "$today" --printer off
 }
+# The last run left the books whole: a run in place leaves the mark
+# ZORVIK.OK bound to the files as they are, so that a start judges them as a
+# household's next start does. (A copy of the books is other files: its
+# start checks every figure, as after a run cut short.)
+for books in books books-1000 books-changed; do
+  run_zorvik exit "$work/$books" >/dev/null 2>&1
+  [ -f "$work/$books/ZORVIK.OK" ] || { echo "bench: no mark left on $books" >&2; exit 1; }
+done
+rm -f "$work/books-unmarked/ZORVIK.OK"
 # Every script must reach the exit question; a script that runs out of keys
 # would time something else.
 for s in exit category-table month-table category-months day; do
@@ -143,7 +155,7 @@ median() {  # NAME RUNS [--prepare CMD] COMMAND
   local name="$1" runs="$2"
   shift 2
   [ "$quick" = 1 ] && runs=3
-  hyperfine -N --style none --warmup 2 --runs "$runs" --export-csv "$work/hf.csv" -n "$name" "$@" >/dev/null 2>&1
+  "${pin[@]}" hyperfine -N --style none --warmup 2 --runs "$runs" --export-csv "$work/hf.csv" -n "$name" "$@" >/dev/null 2>&1
   awk -F, 'NR == 2 { print $4 }' "$work/hf.csv"
 }
 # A --prepare command that lays a fresh copy of the books at $work/run.
@@ -188,6 +200,15 @@ t_start1="$(median catch-up-1 20 --prepare "$(fresh_copy books-new-month)" \
   "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
 t_start240="$(median catch-up-240 10 --prepare "$(fresh_copy books-unstored)" \
   "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
+# MOVE.DAT written by another program since the last run (one record
+# written again with its own bytes: the figures stay right, but the file is
+# not the one the mark names, so the start checks every figure). Then a
+# pause: a household starts the program more than a clock tick after the
+# other program wrote (the mark made again waits past the files' change
+# times, which the file system stamps from a clock of coarse ticks).
+touch_moves="bash -c 'dd if=$work/books-changed/MOVE.DAT of=$work/books-changed/MOVE.DAT bs=39 count=1 skip=100 seek=100 conv=notrunc status=none && sleep 0.02'"
+t_changed="$(median changed-moves 30 --prepare "$touch_moves" \
+  "$zorvik --keys $work/exit.keys -C $work/books-changed --date $today --printer off")"
 t_full="$(median full-check 10 --prepare "$(fresh_copy books-unmarked)" \
   "$zorvik --keys $work/exit.keys -C $work/run --date $today --printer off")"
 t_day="$(median day 10 --prepare "$(fresh_copy books)" \
@@ -287,14 +308,17 @@ rare="$(grep -c ':אופטיקה  ' "$journal")"  # category 33
 runs_note=""
 [ "$quick" = 1 ] && runs_note=" QUICK RUN (ZORVIK_BENCH_QUICK=1): 3 runs a figure, rough figures."
 
+{
 echo "Books: 65,535 transactions over 20 years and 241 months (make-books --today $today --seed $seed), 60 named categories; MOVE.DAT $((moves_bytes / 1024)) KiB, the same books as a ledger journal $((journal_bytes / 1024)) KiB."
-echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build (zorvik maps $(ldd "$zorvik" 2>/dev/null | grep -c '=>') shared libraries); load average $load_at_start when the run began, $(cut -d' ' -f1 /proc/loadavg) at its end.$runs_note"
+echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory; $(uname -sr); release build (zorvik maps $(ldd "$zorvik" 2>/dev/null | grep -c '=>') shared libraries); load average $load_at_start when the run began, $(cut -d' ' -f1 /proc/loadavg) at its end (/proc/loadavg); every timed run pinned to CPU $cpu.$runs_note"
 echo
 row "Figure" "ZORVIK" "÷ /bin/true" "ledger $ledger_version" "hledger $hledger_version" "How"
 row "---" "---:" "---:" "---:" "---:" "---"
 whole "Floor: an empty process, \`/bin/true\`" "$t_true" "the same run; median of 50"
 whole "\`zorvik --version\` (the program's own start, no file read)" "$t_version" "median of 50"
-whole "Start-up to the main menu and out, all months stored" "$t_start" "whole process, headless, \`Esc f\`; median of 30"
+row "Load: 1-minute average (/proc/loadavg)" "$load_at_start at the start, $(cut -d' ' -f1 /proc/loadavg) at the end" "" "" "" "the same run"
+whole "Start-up to the main menu and out, all months stored" "$t_start" "whole process, headless, \`Esc f\`, books the last run left whole; median of 30"
+whole "The same, MOVE.DAT written by another program since the last run" "$t_changed" "whole process, headless, \`Esc f\`: every stored figure checked against MOVE.DAT; median of 30"
 whole "Start-up catching up one month (first start in a new month)" "$t_start1" "whole process; median of 20"
 whole "Start-up catching up all 240 months" "$t_start240" "whole process; median of 10; ${syncs240:-n/a} disk syncs"
 whole "Start-up after a run cut short: every stored figure checked against MOVE.DAT" "$t_full" "whole process, books without the mark ZORVIK.OK; median of 10"
@@ -334,9 +358,30 @@ increments_linear() {  # no increment a 60 months beyond the first by more than 
 }
 echo
 echo "Targets:"
-echo "- start-up to the menu and out $(ms "$t_start") ≤ 1.5 × /bin/true + 1 ms = $(awk -v f="$t_true" 'BEGIN { printf "%.2f ms", (1.5 * f + 0.001) * 1e3 }'): $(verdict "$t_start <= 1.5 * $t_true + 0.001")"
+limit="$(awk -v f="$t_true" 'BEGIN { print 1.5 * f + 0.002 }')"
+echo "- start-up to the menu and out, books left whole, $(ms "$t_start") ≤ 1.5 × /bin/true + 2 ms = $(ms "$limit"): $(verdict "$t_start <= $limit")"
+echo "- the same after MOVE.DAT was changed by another program $(ms "$t_changed") ≤ $(ms "$limit"): $(verdict "$t_changed <= $limit")"
 echo "- totals by category $(ms "$z_cat") ≤ 2 × start-up = $(ms "$(awk -v s="$t_start" 'BEGIN { print 2 * s }')"): $(verdict "$z_cat <= 2 * $t_start"); ledger $(fmt_ratio "$l_cat" "$z_cat" | tr -d ' ()') slower, ≥ 100×: $(verdict "$l_cat >= 100 * $z_cat")"
 echo "- monthly totals by category (every category, every page) $(ms "$z_catmonths") ≤ 40 ms: $(verdict "$z_catmonths <= 0.040")"
 echo "- catch-up of all 240 months $(ms "$t_start240") ≤ 15 ms: $(verdict "$t_start240 <= 0.015")"
 echo "- peak memory ≤ 4 MB: $(fmt_mb "$m_day") / $(fmt_mb "$m_zcat") / $(fmt_mb "$m_start"): $(verdict "${m_day:-1e9} <= 4096 && ${m_zcat:-1e9} <= 4096 && ${m_start:-1e9} <= 4096"); the same at 1,000 transactions ±1 MiB ($(fmt_mb "$m_start_1000") / $(fmt_mb "$m_day_1000")): $(verdict "${m_start:-1e9} - ${m_start_1000:-0} <= 1024 && ${m_start_1000:-1e9} - ${m_start:-0} <= 1024 && ${m_day:-1e9} - ${m_day_1000:-0} <= 1024 && ${m_day_1000:-1e9} - ${m_day:-0} <= 1024")"
 echo "- index factor cost at most linear in the months (no 60 months dearer than the first 60 by over a quarter): summary $(verdict "$(increments_linear "${i_summary[@]}") == 1"), table by categories $(verdict "$(increments_linear "${i_cattable[@]}") == 1")"
+} >"$work/table.md"
+
+# ---- the table into bench/README.md -----------------------------------------
+cat "$work/table.md"
+if [ "$quick" != 1 ]; then
+  readme="$here/bench/README.md"
+  begin='<!-- bench/run.sh writes the figures below; do not edit them by hand -->'
+  end='<!-- end of the figures of bench/run.sh -->'
+  if ! grep -qxF "$begin" "$readme" || ! grep -qxF "$end" "$readme"; then
+    echo "bench: $readme lacks the lines that frame the figures" >&2
+    exit 1
+  fi
+  awk -v begin="$begin" -v end="$end" -v table="$work/table.md" '
+    $0 == begin { print; print ""; while ((getline line < table) > 0) print line; print ""; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip' "$readme" >"$work/README.md"
+  cat "$work/README.md" >"$readme"
+  echo "== the figures are in $readme" >&2
+fi

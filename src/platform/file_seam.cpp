@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files.h"
@@ -15,6 +16,7 @@ int gCounted[kStepKinds] = {};
 FileStep gFaultStep = FileStep::Any;
 int gFaultAt = 0;  // 0 = off
 int gFaultCode = 0;
+int64_t gSpaceLeft = -1;  // -1 = no limit
 int64_t gFreeOverride[3] = {-1, -1, -1};  // drives A:, B:, C:
 
 FileStepObserver gStepObserver = nullptr;
@@ -68,6 +70,8 @@ void InjectDiskFree(char drive, int64_t bytes) {
   gFreeOverride[drive - 'A'] = bytes < 0 ? -1 : bytes;
 }
 
+void InjectDiskSpace(int64_t bytes) { gSpaceLeft = bytes < 0 ? -1 : bytes; }
+
 int64_t InjectedDiskFree(char drive) {
   if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
   if (drive < 'A' || drive > 'C') return -1;
@@ -89,6 +93,7 @@ void ResetFileSeam() {
   gFaultCode = 0;
   gFaultStep = FileStep::Any;
   for (int64_t& f : gFreeOverride) f = -1;
+  gSpaceLeft = -1;
   ResetFileSteps();
 }
 
@@ -107,7 +112,14 @@ ssize_t DiskWrite(int fd, const void* data, size_t size) {
   e.data = data;
   e.size = size;
   Before(e);
-  const ssize_t k = write(fd, data, size);
+  ssize_t k = 0;
+  if (gSpaceLeft == 0 && size > 0) {
+    errno = ENOSPC;
+    k = -1;
+  } else {
+    k = write(fd, data, gSpaceLeft < 0 ? size : std::min<size_t>(size, static_cast<size_t>(gSpaceLeft)));
+    if (k > 0 && gSpaceLeft > 0) gSpaceLeft -= k;
+  }
   After(e, static_cast<int>(k));
   return k;
 }

@@ -33,6 +33,10 @@ void InjectFileFault(FileStep step, int n, int code);
 void InjectDiskFree(char drive, int64_t bytes);
 // The injected free bytes of drive 'A', 'B' or 'C'; -1 when none.
 int64_t InjectedDiskFree(char drive);
+// A disk that fills up (tests): from now on, `bytes` more bytes are
+// written, the write that crosses that limit lands in part, and every write
+// after it fails with ENOSPC, on every drive; -1 frees the space again.
+void InjectDiskSpace(int64_t bytes);
 // Steps of each kind counted since the last InjectFileFault / ResetFileSteps.
 int FileStepsCounted(FileStep step);
 void ResetFileSteps();

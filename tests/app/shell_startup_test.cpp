@@ -2,6 +2,7 @@
 // Start-up: files created, the introduction, the reminders, the checks that
 // stop a run before it can harm the books, and the state handed to the
 // screens.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,14 @@
 #include "app/categories/category_report_menu.h"
 #include "app/summaries/summary_menu.h"
 #include "core/amounts/text_helpers.h"
+#include "core/store/clean_mark.h"
 #include "core/store/index_file.h"
+#include "core/store/journal.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
 #include "core/store/refresh_data.h"
 #include "platform/cp862.h"
+#include "platform/file_seam.h"
 #include "platform/files.h"
 #include "screen/io_error.h"
 #include "shell_fixture.h"
@@ -71,6 +75,82 @@ TEST_F(ShellStartupTest, FirstStartInAnEmptyDirectory) {
   EXPECT_EQ(ReadFileBytes("OBJECT.LST"), books_builder::CategoryFileBytes());
   for (std::string_view name : {"MOVE.DAT", "OBJTINDEX.DAT", "REMAINDER.DAT", "OBJECTSUM.DAT"})
     EXPECT_FALSE(FileExistsHere(name)) << name;
+}
+
+// The disk fills up at any point of the very first start (the write that
+// fills it landing in part); once space is freed, the next start leaves the
+// books a clean first start makes, says nothing of damage, and no run that
+// failed puts back the mark of books left whole.
+TEST_F(ShellStartupTest, AFirstStartCutShortByAFullDiskHealsOnceSpaceIsFreed) {
+  const std::string keys = [] {
+    std::string k = "dump Space";
+    for (int i = 0; i < 12; ++i) k += " dump Esc dump \"F\"";
+    return k;
+  }();
+  const auto clear = [this] {
+    for (const auto& entry : std::filesystem::directory_iterator(BooksDir()))
+      if (entry.is_regular_file() && entry.path().filename() != "START.EXE") std::filesystem::remove(entry.path());
+  };
+  const auto bytesOf = [this](std::string_view name) {
+    return FileExistsHere(name) ? ReadFileBytes(name) : std::string();
+  };
+  DumpDelays(true);
+  Today(2024, 3, 15);
+  Run(keys);
+  const std::string index = ReadFileBytes("INDEX.DAT");
+  const std::string categories = ReadFileBytes("OBJECT.LST");
+  ASSERT_EQ(index.size(), 5543u);
+  // Budgets that end the space in the journal, in INDEX.DAT (4,096 of its
+  // bytes written), in OBJECT.LST's journal and file, and at the mark.
+  const int64_t journal = static_cast<int64_t>(
+      EncodeJournal({WriteEntry("INDEX.DAT", 0, index.data(), index.size(), true)}).size());
+  std::vector<int64_t> budgets = {0, journal - 1, journal, journal + 4096, journal + 5542};
+  for (int64_t b = 0; b < 3 * journal + 8 * 1024; b += 487) budgets.push_back(b);
+  for (const int64_t budget : budgets) {
+    SCOPED_TRACE("space for " + std::to_string(budget) + " bytes");
+    clear();
+    InjectDiskSpace(budget);
+    Run(keys);
+    InjectDiskSpace(-1);
+    const bool failed = AnyDumpShows(IOErrorMessage(101));
+    const bool whole = bytesOf("INDEX.DAT") == index && bytesOf("OBJECT.LST") == categories;
+    if (failed || !whole) {
+      EXPECT_FALSE(FileExistsHere(kCleanMarkFile)) << "the mark put back after a failed change";
+    }
+    Run(keys);
+    EXPECT_FALSE(AnyDumpShows(screen_texts::kIndexFileDamaged));
+    for (size_t i = 0; i < Dumps().size(); ++i) EXPECT_FALSE(ShowsAnIOError(DumpText(i))) << DumpText(i);
+    EXPECT_TRUE(bytesOf("INDEX.DAT") == index) << bytesOf("INDEX.DAT").size() << " bytes of INDEX.DAT";
+    EXPECT_TRUE(bytesOf("OBJECT.LST") == categories) << bytesOf("OBJECT.LST").size() << " bytes of OBJECT.LST";
+    EXPECT_FALSE(FileExistsHere(kJournalFile));
+    EXPECT_TRUE(FileExistsHere(kCleanMarkFile));
+    EXPECT_EQ(MonthLastRecord(0), 0);
+    if (HasFailure()) return;
+  }
+}
+
+// An INDEX.DAT that ends early (left so by another program) is reported,
+// and the books are never marked whole while it is so, whether or not a
+// mark was there.
+TEST_F(ShellStartupTest, BooksWithAShortIndexFileAreNeverMarkedWhole) {
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "marked" : "not marked");
+    Today(2024, 3, 10);
+    WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
+    PutMoves(Moves(31, 2024, 3, 1));
+    DumpDelays(true);
+    Run("Space Esc \"F\"");
+    ASSERT_TRUE(FileExistsHere(kCleanMarkFile));
+    WriteFileBytes("INDEX.DAT", ReadFileBytes("INDEX.DAT").substr(0, 4096));
+    if (!marked) std::remove(PathOf(kCleanMarkFile).c_str());
+    std::string keys;
+    for (int i = 0; i < 8; ++i) keys += " dump Esc dump \"F\"";
+    Run(keys);
+    bool reported = AnyDumpShows(screen_texts::kIndexFileDamaged);
+    for (size_t i = 0; i < Dumps().size(); ++i) reported = reported || ShowsAnIOError(DumpText(i));
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(FileExistsHere(kCleanMarkFile));
+  }
 }
 
 struct IntroductionCase {

@@ -18,6 +18,7 @@
 #include "core/store/store_report.h"
 #include "core/store/transactions.h"
 #include "platform/file_seam.h"
+#include "platform/front_end.h"
 #include "platform/files.h"
 #include "store/store_fixture.h"
 #include "support/books_builder.h"
@@ -32,9 +33,11 @@ void Record(const StoreReport& report) { told.push_back(report); }
 int stepsSeen = 0;
 int secondAt = 0;
 int secondCode = 0;
-std::vector<bool> journalSteps;  // which steps of the run were the journal's
+std::vector<bool> journalSteps;   // which steps of the run were the journal's
+std::vector<bool> criticalSteps;  // which were taken inside a critical-write section
 void SecondFault(FileStep, std::string_view name, bool) {
   journalSteps.push_back(name == "ZORVIK.JNL");
+  criticalSteps.push_back(InCriticalWrite());
   if (++stepsSeen == secondAt) InjectFileFault(FileStep::Any, 1, secondCode);
 }
 
@@ -67,6 +70,7 @@ class StoreReportTest : public StoreTest {
     Books();
     stepsSeen = 0;
     journalSteps.clear();
+    criticalSteps.clear();
     secondAt = second;
     secondCode = 101;
     SetFileStepObserver(SecondFault);
@@ -77,16 +81,20 @@ class StoreReportTest : public StoreTest {
     return stepsSeen;
   }
   // The last step of the run just made after `first` that is no step of a
-  // journal's commit (from its first step on ZORVIK.JNL to its last): a
+  // journal's commit (from its first step on ZORVIK.JNL to its last, and
+  // on through the steps of its critical-write section: a commit that
+  // stops part way keeps its journal and takes no step on it after): a
   // commit is one step to the operation, with the code of its first
   // failure. 0 when there is none.
   static int LastStepOutsideCommit(int first) {
     int from = 0, to = -1;
-    for (int k = 1; k <= static_cast<int>(journalSteps.size()); ++k) {
+    const int steps = static_cast<int>(journalSteps.size());
+    for (int k = 1; k <= steps; ++k) {
       if (!journalSteps[static_cast<size_t>(k - 1)]) continue;
       if (from == 0) from = k;
       to = k;
     }
+    while (from != 0 && to < steps && criticalSteps[static_cast<size_t>(to)]) ++to;
     for (int k = static_cast<int>(journalSteps.size()); k > first; --k)
       if (k < from || k > to) return k;
     return 0;

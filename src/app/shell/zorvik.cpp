@@ -67,7 +67,8 @@ int RunLocked() {
   RepairTransactionFiles();
 
   LoadCategoryNames();
-  LoadIndexFile();
+  // Books whose INDEX.DAT cannot be read whole are never marked whole.
+  if (LoadIndexFile() < kIndexRecordCount) NoteBooksDamaged();
   // The screens start afresh; the summary range runs from the base month
   // just loaded to today's month.
   ResetProgramState(ProgramStateReset::StartUp);

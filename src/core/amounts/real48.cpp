@@ -23,16 +23,9 @@ Real48 Pack(int exponent, uint64_t fraction, bool negative) {
 }  // namespace
 
 double ToDouble(Real48 r) {
-  const int exponent = r.bytes[0];
-  if (exponent == 0) return 0.0;
-  uint64_t fraction = 0;
-  for (int i = 4; i >= 0; --i) fraction = (fraction << 8) | r.bytes[1 + i];
-  fraction &= kFractionMask;
   // The same number as a double: 39 fraction bits widened to 52, the
   // exponent rebased from 129 to 1023. Always a normal double: exact.
-  const uint64_t sign = (r.bytes[5] & 0x80) ? uint64_t{1} << 63 : 0;
-  const uint64_t biased = static_cast<uint64_t>(exponent - kBias + 1023);
-  return std::bit_cast<double>(sign | (biased << 52) | (fraction << 13));
+  return DoubleOfStoredReal48(r.bytes);
 }
 
 Real48 ToReal48(double value) {

@@ -13,6 +13,7 @@
 // nearest Real48.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 struct Real48 {
@@ -28,6 +29,16 @@ inline constexpr double kReal48Min = 0x1p-128;
 
 // Exact value of a Real48. Byte 0 = 0 gives 0.0 (never -0.0).
 double ToDouble(Real48 r);
+// ToDouble of the six bytes of a Real48 as stored, inline for passes over
+// many records.
+inline double DoubleOfStoredReal48(const uint8_t* p) {
+  if (p[0] == 0) return 0.0;
+  const uint64_t fraction = (p[1] | uint64_t{p[2]} << 8 | uint64_t{p[3]} << 16 | uint64_t{p[4]} << 24 |
+                             uint64_t{p[5]} << 32) & ((uint64_t{1} << 39) - 1);
+  const uint64_t sign = uint64_t{p[5] & 0x80u} << 56;
+  const uint64_t biased = static_cast<uint64_t>(p[0] - 129 + 1023);
+  return std::bit_cast<double>(sign | (biased << 52) | (fraction << 13));
+}
 
 // Nearest Real48 of a double: round to nearest (ties to even) on the 40-bit
 // significand, a carry into the exponent when the fraction overflows, zero

@@ -47,7 +47,7 @@ StoreOutcome CreateCategoryFile() {
   for (int n = 0; n < kCategoryNameCount; ++n) EncodeObjectName(BlankCategoryName(), bytes.data() + n * kObjectNameSize);
   // Through the journal: a creation cut short leaves no OBJECT.LST, or a
   // whole one.
-  SetIOResult(CommitJournal("", {WriteEntry(kCategoryFile, 0, bytes.data(), bytes.size(), true)}, false).code);
+  SetIOResult(CommitJournal("", {WriteEntry(kCategoryFile, 0, bytes.data(), bytes.size(), true)}, true).code);
   return EndStoreOperation();
 }
 

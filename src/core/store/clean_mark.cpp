@@ -15,6 +15,7 @@
 namespace {
 
 bool gMarkOnDisk = false;   // the mark is there now
+bool gDamaged = false;      // a data file of the books was found damaged in this run
 bool gWhole = false;        // the books are known whole (at the start, or checked since)
 int gFailedAtStart = 0;     // FailedBooksChanges() when the run began
 int gLastRun = 0;           // the date the mark was made (yyyymmdd), 0 when none was read
@@ -94,7 +95,18 @@ bool TakeCleanMark() {
 int LastRunDate() { return gLastRun; }
 
 void NoteBooksChecked() {
-  if (FailedBooksChanges() == gFailedAtStart) gWhole = true;
+  if (FailedBooksChanges() == gFailedAtStart && !gDamaged) gWhole = true;
+}
+
+void NoteBooksDamaged() {
+  gDamaged = true;
+  gWhole = false;
+  if (gMarkOnDisk) {
+    const int pending = IOResult();
+    SetBeforeBooksChange(nullptr);
+    RemoveMark();
+    SetIOResult(pending);
+  }
 }
 
 void PutCleanMarkBack() {
@@ -117,6 +129,7 @@ void PutCleanMarkBack() {
 
 void ResetCleanMark() {
   SetBeforeBooksChange(nullptr);
+  gDamaged = false;
   gMarkOnDisk = false;
   gWhole = false;
   gLastRun = 0;

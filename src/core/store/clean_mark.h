@@ -43,6 +43,10 @@ int LastRunDate();
 // with MOVE.DAT.
 void NoteBooksChecked();
 
+// A data file was found damaged (INDEX.DAT ends early or cannot be read):
+// the mark goes and is not made again in this run.
+void NoteBooksDamaged();
+
 // At the end of a writer's run (the books lock still held): makes the mark
 // again when the books are known whole.
 void PutCleanMarkBack();

@@ -40,7 +40,7 @@ StoreOutcome CreateIndexFile() {
   for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
   // Through the journal: a creation cut short leaves no INDEX.DAT, or a
   // whole one.
-  SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, bytes.data(), bytes.size(), true)}, false).code);
+  SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, bytes.data(), bytes.size(), true)}, true).code);
   return EndStoreOperation();
 }
 

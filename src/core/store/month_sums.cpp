@@ -84,36 +84,47 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
   int32_t last = s;
   int counter = 1;
   bool whole = true;
-  for (int32_t pos = start; pos < end; ++pos) {
+  // The records of each block read are taken in one go, decoded in place
+  // (year, month, category and amount at their offsets in the record).
+  // Year (16 bits) and month as the first three bytes of a record hold
+  // them; a year no record can hold matches none.
+  const int key = year >= 0 && year <= 0xFFFF && month >= 0 && month <= 0xFF ? year | month << 16 : -1;
+  bool done = false;
+  for (int32_t pos = start; pos < end && !done;) {
     const uint8_t* p = MoveRecordAt(reader, pos);
     if (p == nullptr) {
       whole = false;  // unreadable: reported, the count ends here
       break;
     }
-    if (MoveYearOf(p) == year && MoveMonthOf(p) == month) {
-      const double amount = ToDouble(MoveAmountOf(p));
-      const int category = MoveCategoryOf(p);
-      const bool inTable = category >= 1 && category <= kCategoryCount;
-      if (amount < 0.0) {
-        expenseSum += amount;
-        if (inTable) categoryExpense[category - 1] += amount;
-      } else {
-        incomeSum += amount;
-        if (inTable) categoryIncome[category - 1] += amount;
+    const int32_t run = std::min(end - pos, RecordsInBlockFrom(reader, pos));
+    for (int32_t j = 0; j < run; ++j, ++pos, p += kMoveRecordSize) {
+      if ((p[0] | p[1] << 8 | p[2] << 16) == key) {
+        const double amount = DoubleOfStoredReal48(p + 33);
+        const int category = p[32];
+        const bool inTable = category >= 1 && category <= kCategoryCount;
+        if (amount < 0.0) {
+          expenseSum += amount;
+          if (inTable) categoryExpense[category - 1] += amount;
+        } else {
+          incomeSum += amount;
+          if (inTable) categoryIncome[category - 1] += amount;
+        }
+        last = pos;
+        counter = 1;
+      } else if (++counter > kOtherMonthsTolerated) {
+        done = true;
+        break;
       }
-      last = pos;
-      counter = 1;
-    } else if (++counter > kOtherMonthsTolerated) {
-      break;
     }
   }
 
   expense = ToReal48(expenseSum);
   income = ToReal48(incomeSum);
   ObjectSumRecord sums;
+  // Most categories have nothing in a month: zero needs no rounding.
   for (int c = 0; c < kCategoryCount; ++c) {
-    sums.entries[c].expense = ToReal48(categoryExpense[c]);
-    sums.entries[c].income = ToReal48(categoryIncome[c]);
+    sums.entries[c].expense = categoryExpense[c] == 0.0 ? Real48{} : ToReal48(categoryExpense[c]);
+    sums.entries[c].income = categoryIncome[c] == 0.0 ? Real48{} : ToReal48(categoryIncome[c]);
   }
   SetCategorySumsNow(sums);
   if (IsTableMonth(m)) SetMonthLastRecord(m, last);
@@ -240,6 +251,8 @@ namespace {
 // Stored and counted figures agree to the cent: sums the DOS program added
 // up in its own arithmetic are not counted as wrong.
 bool Near(Real48 a, Real48 b) {
+  // The same bytes are the same number (the usual case of a check).
+  if (std::equal(a.bytes, a.bytes + 6, b.bytes)) return true;
   const double d = ToDouble(a) - ToDouble(b);
   return d < 0.005 && d > -0.005;
 }

@@ -189,8 +189,8 @@ PlanEntering EnterDuePlans() {
     IOResult();
     return result;
   }
-  std::vector<DeferredRecord> deferred = ReadDeferredQuiet();
-  const std::vector<StandingOrder> orders = ReadStandingOrdersQuiet();
+  std::vector<DeferredRecord> deferred = ReadDeferredFile();
+  const std::vector<StandingOrder> orders = ReadStandingFile();
   int code = IOResult();
   if (code != 0) {
     // Files that cannot be read whole are not written over.
@@ -242,7 +242,7 @@ PlanEntering EnterDuePlans() {
   }
 
   if (due.empty()) {
-    if (Kept(deferred) != before) code = WriteDeferredQuiet(Kept(deferred));
+    if (Kept(deferred) != before) code = WriteDeferredFile(Kept(deferred));
     result.code = code;
     LeaveStoreOperation();
     return result;
@@ -270,7 +270,7 @@ PlanEntering EnterDuePlans() {
     r.position += shift;
   }
   for (size_t k = 0; k < due.size(); ++k) deferred[due[k]].position = placed[k] + static_cast<int32_t>(k);
-  code = WriteDeferredQuiet(Kept(deferred));
+  code = WriteDeferredFile(Kept(deferred));
   InsertOutcome outcome;
   if (code == 0) {
     outcome = InsertTransactionsAtDate(records);
@@ -280,7 +280,7 @@ PlanEntering EnterDuePlans() {
     // The books are as they were (or a journal of the insert completes it
     // at the next start, whose check then finds them in MOVE.DAT).
     deferred = before;
-    WriteDeferredQuiet(deferred);
+    WriteDeferredFile(deferred);
     result.entered.clear();
     result.left += static_cast<int>(due.size());
     result.code = code;
@@ -310,7 +310,7 @@ PlanEntering EnterDuePlans() {
     LeaveStoreOperation();
     return result;
   }
-  const int written = WriteDeferredQuiet(Kept(deferred));
+  const int written = WriteDeferredFile(Kept(deferred));
   if (written != 0) result.code = written;
   LeaveStoreOperation();
   return result;

@@ -62,7 +62,7 @@ int ReadMoves(Books& books) {
   return 0;
 }
 
-int ReadBalanceQuiet(Books& books) {
+int ReadBalanceOf(Books& books) {
   books.balanceThere = DataFileExists(kBalanceFile);
   if (!books.balanceThere) return IOResult();
   std::array<uint8_t, kRemainderRecordSize> bytes{};
@@ -218,7 +218,7 @@ InsertOutcome InsertTransactionsAtDate(const std::vector<MoveRecord>& records) {
   Begin();
   Books books;
   int code = ReadMoves(books);
-  if (code == 0) code = ReadBalanceQuiet(books);
+  if (code == 0) code = ReadBalanceOf(books);
   if (code != 0) {
     out.status = InsertStatus::Unreadable;
     out.code = code;

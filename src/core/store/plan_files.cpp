@@ -152,7 +152,7 @@ void SetDescription(DeferredRecord& r, std::string_view text) { SetText(r.descri
 std::string DescriptionText(const StandingOrder& r) { return TextOf(r.descriptionLength, r.description); }
 void SetDescription(StandingOrder& r, std::string_view text) { SetText(r.descriptionLength, r.description, text); }
 
-std::vector<DeferredRecord> ReadDeferredQuiet() {
+std::vector<DeferredRecord> ReadDeferredFile() {
   const std::vector<uint8_t> bytes = ReadRecordBytes(kDeferredFile, kDeferredRecordSize, kMaxDeferred);
   std::vector<DeferredRecord> out;
   for (size_t at = 0; at + kDeferredRecordSize <= bytes.size(); at += kDeferredRecordSize)
@@ -160,7 +160,7 @@ std::vector<DeferredRecord> ReadDeferredQuiet() {
   return out;
 }
 
-std::vector<StandingOrder> ReadStandingOrdersQuiet() {
+std::vector<StandingOrder> ReadStandingFile() {
   const std::vector<uint8_t> bytes = ReadRecordBytes(kStandingFile, kStandingRecordSize, kMaxStandingOrders);
   std::vector<StandingOrder> out;
   for (size_t at = 0; at + kStandingRecordSize <= bytes.size(); at += kStandingRecordSize)
@@ -168,13 +168,13 @@ std::vector<StandingOrder> ReadStandingOrdersQuiet() {
   return out;
 }
 
-int WriteDeferredQuiet(const std::vector<DeferredRecord>& records) {
+int WriteDeferredFile(const std::vector<DeferredRecord>& records) {
   std::vector<uint8_t> bytes(records.size() * kDeferredRecordSize);
   for (size_t i = 0; i < records.size(); ++i) EncodeDeferredRecord(records[i], bytes.data() + i * kDeferredRecordSize);
   return WriteRecordBytes(kDeferredFile, bytes);
 }
 
-int WriteStandingOrdersQuiet(const std::vector<StandingOrder>& orders) {
+int WriteStandingFile(const std::vector<StandingOrder>& orders) {
   std::vector<uint8_t> bytes(orders.size() * kStandingRecordSize);
   for (size_t i = 0; i < orders.size(); ++i) EncodeStandingOrder(orders[i], bytes.data() + i * kStandingRecordSize);
   return WriteRecordBytes(kStandingFile, bytes);
@@ -193,7 +193,7 @@ bool PlausibleOrder(const StandingOrder& o) {
 
 bool LoadDeferred(std::vector<DeferredRecord>& out) {
   BeginStoreOperation();
-  out = ReadDeferredQuiet();
+  out = ReadDeferredFile();
   const int code = IOResult();
   SetIOResult(code);
   EndStoreOperation();
@@ -202,7 +202,7 @@ bool LoadDeferred(std::vector<DeferredRecord>& out) {
 
 bool LoadStandingOrders(std::vector<StandingOrder>& out) {
   BeginStoreOperation();
-  out = ReadStandingOrdersQuiet();
+  out = ReadStandingFile();
   const int code = IOResult();
   SetIOResult(code);
   EndStoreOperation();
@@ -211,7 +211,7 @@ bool LoadStandingOrders(std::vector<StandingOrder>& out) {
 
 bool SaveDeferred(const std::vector<DeferredRecord>& records) {
   BeginStoreOperation();
-  const int code = WriteDeferredQuiet(records);
+  const int code = WriteDeferredFile(records);
   SetIOResult(code);
   EndStoreOperation();
   return code == 0;
@@ -219,7 +219,7 @@ bool SaveDeferred(const std::vector<DeferredRecord>& records) {
 
 bool SaveStandingOrders(const std::vector<StandingOrder>& orders) {
   BeginStoreOperation();
-  const int code = WriteStandingOrdersQuiet(orders);
+  const int code = WriteStandingFile(orders);
   SetIOResult(code);
   EndStoreOperation();
   return code == 0;

@@ -113,17 +113,19 @@ void SetDescription(StandingOrder& r, std::string_view text);
 inline constexpr int kMaxDeferred = 8000;
 inline constexpr int kMaxStandingOrders = 400;
 
-// Reading: every whole record of the file (a torn record at its end is not
-// one), none when it is missing. Records past the limit are left out.
-// Nothing is reported: the I/O result of a failure stays pending.
-std::vector<DeferredRecord> ReadDeferredQuiet();
-std::vector<StandingOrder> ReadStandingOrdersQuiet();
+// Steps of an operation (start-up's entering, a tool's run), as
+// ReadIndexFile is one. Reading: every whole record of the file (a torn
+// record at its end is not one), none when it is missing. Records past the
+// limit are left out. Nothing is reported: the I/O result of a failure
+// stays pending for the operation's end.
+std::vector<DeferredRecord> ReadDeferredFile();
+std::vector<StandingOrder> ReadStandingFile();
 
-// Writing: the file replaced whole through the journal (created when
-// missing). Nothing is reported: returns 0 or the DOS code of the failed
-// step, and the file is then as it was.
-int WriteDeferredQuiet(const std::vector<DeferredRecord>& records);
-int WriteStandingOrdersQuiet(const std::vector<StandingOrder>& orders);
+// Writing, a step too: the file replaced whole through the journal
+// (created when missing). Nothing is reported: returns 0 or the DOS code of
+// the failed step, and the file is then as it was.
+int WriteDeferredFile(const std::vector<DeferredRecord>& records);
+int WriteStandingFile(const std::vector<StandingOrder>& orders);
 
 // Records that can stand for a transaction: a month 1..12, a day 1..31, a
 // category 1..100, a description of at most 27 characters (an order also

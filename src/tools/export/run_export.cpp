@@ -108,8 +108,8 @@ int RunExport(int argc, char** argv) {
   std::vector<DeferredRecord> deferred;
   std::vector<StandingOrder> orders;
   if (read && format == "hledger") {
-    deferred = ReadDeferredQuiet();
-    orders = ReadStandingOrdersQuiet();
+    deferred = ReadDeferredFile();
+    orders = ReadStandingFile();
   }
   CloseToolBooks();  // all is in memory: the program may write again
   if (!read) return Fail(error);

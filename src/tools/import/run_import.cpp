@@ -285,8 +285,8 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   const bool read = ReadAllTransactions(books, error);
   // The deferred transactions and standing orders, that nothing is booked
   // twice (none when they cannot be read: nothing is then matched).
-  std::vector<DeferredRecord> deferred = ReadDeferredQuiet();
-  std::vector<StandingOrder> orders = ReadStandingOrdersQuiet();
+  std::vector<DeferredRecord> deferred = ReadDeferredFile();
+  std::vector<StandingOrder> orders = ReadStandingFile();
   if (IOResult() != 0) {
     std::fprintf(stderr, "zorvik-import: the deferred transactions or standing orders could not be read; "
                          "lines are not matched against them\n");
@@ -372,7 +372,7 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   const bool recordPlans = deferred != deferredBefore;
   if (recordPlans) {
     BeginStoreOperation();
-    const int code = WriteDeferredQuiet(deferred);
+    const int code = WriteDeferredFile(deferred);
     LeaveStoreOperation();
     IOResult();
     if (code != 0) return Fail("DEFER.DAT could not be written: " + IOResultText(code) + "; nothing was added");
@@ -380,7 +380,7 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   auto forgetPlans = [&] {
     if (!recordPlans) return;
     BeginStoreOperation();
-    WriteDeferredQuiet(deferredBefore);
+    WriteDeferredFile(deferredBefore);
     LeaveStoreOperation();
     IOResult();
   };

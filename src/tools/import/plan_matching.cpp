@@ -50,7 +50,8 @@ std::vector<PlanMatch> MatchPlans(const std::vector<MoveRecord>& lines, std::vec
     }
   for (const StandingOrder& o : orders) {
     if (!PlausibleOrder(o) || (o.flags & kArrivesByStatement) == 0) continue;
-    for (const auto& [y, m] : months) {
+    for (const auto& month : months) {
+      const int y = month.first, m = month.second;
       if (!OrderOccursIn(o, y, m)) continue;
       const bool entered = std::any_of(deferred.begin(), deferred.end(), [&](const DeferredRecord& r) {
         return r.order == o.number && IsEntered(r) && ((r.year == y && r.month == m));

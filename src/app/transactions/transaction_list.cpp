@@ -2,6 +2,7 @@
 #include "app/transactions/transaction_list.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/transactions/transaction_row.h"
@@ -11,6 +12,7 @@
 #include "core/amounts/today.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
+#include "core/store/records.h"
 #include "core/store/transactions.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
@@ -42,6 +44,10 @@ constexpr std::string_view kLegend2 =
     "     האיצי - ESC     הדומעל הסינכ - ENTER   ךיראתמ - F3  םירבסה - ALT+F1   "_cp;
 // "show the transactions from date"
 constexpr std::string_view kStartMonthPrompt = " ךיראתמ תועונתה תגצה"_cp;
+
+// "late": the mark of a transaction entered after its date, in its free
+// amount cell.
+constexpr std::string_view kLateMark = "רוחיאב"_cp;
 
 constexpr int kListLines = 21;
 constexpr int kListWidth = 76;
@@ -79,8 +85,19 @@ void TransactionList(int32_t top) {
   lines.reserve(kListLines);
   lines.emplace_back(kHeader);
   const std::string blank = BlankListRow();
-  for (int i = 0; i < kListRows; ++i)
-    lines.push_back(i < static_cast<int>(records.size()) ? TransactionRowText(records[i]) : blank);
+  for (int i = 0; i < kListRows; ++i) {
+    if (i >= static_cast<int>(records.size())) {
+      lines.push_back(blank);
+      continue;
+    }
+    std::string row = TransactionRowText(records[i]);
+    if (IsLateEntry(top + i, records[i])) {
+      // The amount stands in one cell; the other one (after "│") is free.
+      const size_t cell = IsExpense(records[i].amount) ? 1 : 2 + kAmountCellWidth;
+      row.replace(cell, kAmountCellWidth, PadLeft(kLateMark, kAmountCellWidth));
+    }
+    lines.push_back(std::move(row));
+  }
   lines.push_back(TransactionRowText(s.EditRecord));
   lines.emplace_back(kBottom);
   lines.push_back(TransactionListLegend(1));

@@ -2,24 +2,32 @@
 #include "app/transactions/transaction_row_edit.h"
 
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/categories/category_list.h"
 #include "app/transactions/transaction_state.h"
+#include "core/amounts/calendar.h"
 #include "core/amounts/parse_real.h"
+#include "core/amounts/today.h"
 #include "core/amounts/text_helpers.h"
 #include "core/store/month_tables.h"
 #include "core/store/records.h"
 #include "core/store/transactions.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
+#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "screen/cursor.h"
+#include "screen/date_field.h"
 #include "screen/field_cells.h"
+#include "screen/frame.h"
 #include "screen/io_error.h"
 #include "screen/input_number.h"
 #include "screen/line_editor.h"
+#include "screen/message_box.h"
 
 namespace {
 
@@ -31,6 +39,14 @@ constexpr int kCategoryNameColumn = 27;
 constexpr int kExpenseX = 10;  // field 14..23
 constexpr int kIncomeX = -1;   // field 3..12
 constexpr int kAmountWidth = 10;
+constexpr int kDateColumn = 68;  // the cell is 68..77
+constexpr int kDateWidth = 10;
+
+// "wrong date", "the date has not come yet", "the date is before the start
+// of the books".
+constexpr std::string_view kBadDate = "יוגש ךיראת"_cp;
+constexpr std::string_view kFutureDate = "עיגה אל דוע ךיראתה"_cp;
+constexpr std::string_view kBeforeBooks = "םירפסה תליחת ינפל ךיראתה"_cp;
 
 bool IsMovementKey(uint8_t key) {
   return key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn || key == kKeyLeft ||
@@ -127,6 +143,55 @@ uint8_t EditAmount(int row, bool expense) {
   return key;
 }
 
+// The date of the new-entry row as the list shows it.
+void ShowDateCell(int row, const MoveRecord& r) {
+  const std::string date =
+      std::to_string(r.day) + "/" + std::to_string(r.month) + "/" + std::to_string(r.year);
+  PutFieldText(kDateColumn, row, PadLeft(date, kDateWidth));
+}
+
+// Why a new transaction cannot be dated (day, month, four-digit year);
+// empty when it can: a day of the calendar, not after today, not before
+// the first month of the books.
+std::string_view DateRefusal(int day, int month, int year) {
+  if (!IsCalendarDay(year, month, day)) return kBadDate;
+  if (std::tie(year, month, day) > std::make_tuple(int{TodayYear()}, int{TodayMonth()}, int{TodayDay()}))
+    return kFutureDate;
+  if (!IsTableMonth(MonthNumberOf(year, month))) return kBeforeBooks;
+  return {};
+}
+
+// The date cell of the new-entry row: day, month and two-digit year. A
+// refused date is told and typed again; Esc leaves the date as it was. The
+// field filled up, or left to the right, goes on to the description (Left).
+uint8_t EditDateCell(int row) {
+  TransactionScreenState& s = TransactionState;
+  uint8_t key = 0;
+  for (;;) {
+    const MoveRecord& r = s.EditRecord;
+    PutFieldText(kDateColumn, row, std::string(kDateWidth, ' '));
+    uint8_t day = 0, month = 0, year = 0;
+    EditDate(kDateColumn, row, r.day, r.month, static_cast<uint8_t>(r.year % 100), day, month, year, "", key);
+    if (key == kKeyEsc) break;
+    const int fullYear = ExpandYear(year);
+    const std::string_view refusal = DateRefusal(day, month, fullYear);
+    if (!refusal.empty()) {
+      MessageBox(10, kSingleFrame, 3, 1, refusal);
+      continue;
+    }
+    if (day != r.day || month != r.month || fullYear != r.year) {
+      s.EditRecord.day = day;
+      s.EditRecord.month = month;
+      s.EditRecord.year = static_cast<uint16_t>(fullYear);
+      s.RecordChanged = true;
+    }
+    break;
+  }
+  ShowDateCell(row, s.EditRecord);
+  if (key != kKeyEsc && key != kKeyEnter && key != kKeyUp && key != kKeyDown) key = kKeyLeft;
+  return key;
+}
+
 }  // namespace
 
 Real48 EditNumberField(int x, int row, int width, uint8_t& key, bool& typedEmpty) {
@@ -166,6 +231,12 @@ uint8_t EditTransactionCell() {
     case kCategoryCell: key = EditCategory(row); break;
     case kExpenseCell: key = EditAmount(row, true); break;
     case kIncomeCell: key = EditAmount(row, false); break;
+    case kDateCell:
+      if (!s.EditingExisting) {
+        key = EditDateCell(row);
+        break;
+      }
+      [[fallthrough]];
     default: key = EditDescription(row); break;
   }
   SetCursor(1);

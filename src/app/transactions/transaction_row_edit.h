@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editing one cell of the transaction screen's row in place, into
 // EditRecord: the description as Hebrew text, the category by number or
-// from the category list, the amount as an expense or an income.
+// from the category list, the amount as an expense or an income, and the
+// date of a new transaction (today's or an earlier day of the books).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,10 @@
 inline constexpr uint8_t kChangeDroppedKey = 28;
 
 // Edits cell CurrentColumn of row CurrentRow and returns the key that ended
-// it. Enter in the category cell comes back as Left (on to the expense
+// it. The date cell (new-entry row only) refuses a day to come, a day that
+// is no calendar day and one before the books' first month with a message;
+// filled up or left to the right it comes back as Left (on to the
+// description). Enter in the category cell comes back as Left (on to the expense
 // cell); Esc while a listed transaction is changed drops the change and
 // comes back as kChangeDroppedKey. An amount cell, however left, makes the
 // next Enter save (ReadyToSave). An empty category cell (or 0, or Alt+F1)

@@ -7,7 +7,9 @@
 #include "app/transactions/transaction_list.h"
 #include "app/transactions/transaction_row_edit.h"
 #include "app/transactions/transaction_state.h"
+#include "core/amounts/today.h"
 #include "core/store/transactions.h"
+#include "platform/cp862.h"
 #include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
@@ -15,10 +17,17 @@
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
+#include "screen/frame.h"
 #include "screen/line_editor.h"
+#include "screen/message_box.h"
 #include "screen/window_stack.h"
 
 namespace {
+
+// "the balance was entered after the transaction's date and was not
+// changed; to correct it, F8 in the main menu".
+constexpr std::string_view kBalanceKept =
+    "ישארה טירפתב F8 הנוקיתל ;התנוש אלו העונתה ךיראת ירחא המשרנ הרתיה"_cp;
 
 // The cursor bar covers the amount, category and description cells.
 constexpr int kBarLeft = 3;
@@ -59,7 +68,19 @@ uint8_t WaitForTableKey() {
 void SaveChange() {
   TransactionScreenState& s = TransactionState;
   if (!s.EditingExisting) return;
-  if (s.RecordChanged) SaveTransaction(s.EditRecord, s.ChangePosition);
+  if (s.RecordChanged) {
+    // A transaction marked as entered late keeps its mark when changed.
+    MoveRecord changed = s.EditRecord;
+    if (SaveTransaction(s.EditRecord, s.ChangePosition) == SaveOutcome::Changed) {
+      for (LateEntry& e : s.LateEntries) {
+        if (e.position != s.ChangePosition) continue;
+        changed.year = e.record.year;
+        changed.month = e.record.month;
+        changed.day = e.record.day;
+        e.record = changed;
+      }
+    }
+  }
   EndChange();
 }
 
@@ -72,16 +93,25 @@ void MoveList(int32_t top) {
 
 void SaveAndShowNewest() {
   TransactionScreenState& s = TransactionState;
+  bool balanceKept = false;
   if (s.EditingExisting) {
     SaveChange();
   } else if (s.CurrentRow == kNewEntryRow) {
-    const SaveOutcome outcome = SaveTransaction(s.EditRecord, kNewTransaction);
-    if (outcome == SaveOutcome::Appended) s.RecordChanged = false;
+    const MoveRecord saved = s.EditRecord;
+    NewTransactionPlace placed;
+    const SaveOutcome outcome = SaveTransaction(s.EditRecord, kNewTransaction, &placed);
+    if (outcome == SaveOutcome::Appended) {
+      s.RecordChanged = false;
+      const bool late = saved.year != TodayYear() || saved.month != TodayMonth() || saved.day != TodayDay();
+      if (late && placed.position >= 0) RememberLateEntry(placed.position, saved, placed.atDate);
+      balanceKept = placed.balanceKept;
+    }
   }
   s.ReadyToSave = false;
   TransactionList(kNewestPage);
   s.CurrentRow = kNewEntryRow;
   s.CurrentColumn = kDescriptionCell;
+  if (balanceKept) MessageBox(10, kSingleFrame, 4, 1, kBalanceKept);
 }
 
 void ActOn(uint8_t key) {
@@ -110,6 +140,11 @@ void ActOn(uint8_t key) {
       s.CurrentColumn = static_cast<uint8_t>(std::min<int>(s.CurrentColumn + 1, kIncomeCell));
       break;
     case kKeyRight:
+      // Right of the new transaction's description stands its date.
+      if (s.CurrentRow == kNewEntryRow && !s.EditingExisting && s.CurrentColumn == kDescriptionCell) {
+        s.CurrentColumn = kDateCell;
+        break;
+      }
       s.CurrentColumn = static_cast<uint8_t>(std::max<int>(s.CurrentColumn - 1, kDescriptionCell));
       break;
     case kKeyPgUp:
@@ -159,7 +194,8 @@ void TransactionScreen() {
   TransactionScreenState& s = TransactionState;
   EndChange();
   if (s.CurrentRow < kFirstListRow || s.CurrentRow > kNewEntryRow) s.CurrentRow = kNewEntryRow;
-  if (s.CurrentColumn < kDescriptionCell || s.CurrentColumn > kIncomeCell) s.CurrentColumn = kDescriptionCell;
+  if (s.CurrentColumn > kIncomeCell || (s.CurrentColumn == kDateCell && s.CurrentRow != kNewEntryRow))
+    s.CurrentColumn = kDescriptionCell;
   TransactionList(s.ListTop);
   uint8_t key = ' ';
   for (;;) {

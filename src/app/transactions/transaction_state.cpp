@@ -41,3 +41,17 @@ void EndChange() {
   s.RecordChanged = s.NewEntryChanged;
   s.CurrentColumn = kDescriptionCell;
 }
+
+bool IsLateEntry(int32_t position, const MoveRecord& r) {
+  for (const LateEntry& e : TransactionState.LateEntries)
+    if (e.position == position && e.record == r) return true;
+  return false;
+}
+
+void RememberLateEntry(int32_t position, const MoveRecord& r, bool inserted) {
+  std::vector<LateEntry>& entries = TransactionState.LateEntries;
+  if (inserted)
+    for (LateEntry& e : entries)
+      if (e.position >= position) ++e.position;
+  entries.push_back({position, r});
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/store/records.h"
 
@@ -18,10 +19,20 @@ inline constexpr int32_t kListRows = 16;
 inline constexpr int32_t kNewestPage = 1000000;
 
 // Cells of a row (CurrentColumn), counted from the right of the screen.
+// The date cell is reached on the new-entry row only (a listed transaction
+// keeps its date).
+inline constexpr uint8_t kDateCell = 0;
 inline constexpr uint8_t kDescriptionCell = 1;
 inline constexpr uint8_t kCategoryCell = 2;
 inline constexpr uint8_t kExpenseCell = 3;
 inline constexpr uint8_t kIncomeCell = 4;
+
+// A transaction saved in this run with a date before the day it was typed
+// on: the list marks it as entered late while it stands at `position`.
+struct LateEntry {
+  int32_t position = 0;
+  MoveRecord record;
+};
 
 struct TransactionScreenState {
   int32_t ListTop = kNewestPage;     // position of the transaction on the first list row
@@ -39,6 +50,8 @@ struct TransactionScreenState {
   int32_t ChangePosition = -1;
   MoveRecord NewEntryRecord;
   bool NewEntryChanged = false;
+
+  std::vector<LateEntry> LateEntries;  // marked in the list for this run
 };
 
 extern TransactionScreenState TransactionState;
@@ -53,3 +66,9 @@ bool RowShowsTransaction(uint8_t row);
 void BeginChange();
 // Ends the change (saved or dropped): the new-entry row's record comes back.
 void EndChange();
+
+// Whether the transaction `r` at `position` was entered late in this run.
+bool IsLateEntry(int32_t position, const MoveRecord& r);
+// A late entry saved at `position`: those at or after it move on by one
+// when it went in before them (`inserted`), and it is remembered.
+void RememberLateEntry(int32_t position, const MoveRecord& r, bool inserted);

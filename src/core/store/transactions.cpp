@@ -155,7 +155,8 @@ PositionRange PositionsOfMonths(int from, int to) {
   return r;
 }
 
-SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
+SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransactionPlace* placed) {
+  if (placed != nullptr) *placed = NewTransactionPlace{};
   BeginStoreOperation();
   BeginCriticalWrite();
   // MOVE.DAT and OBJTINDEX.DAT as they are: the number of transactions, and
@@ -196,6 +197,11 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
     if (inserted.status == InsertStatus::TooMany) done = SaveOutcome::Refused;
     else if (inserted.status == InsertStatus::Done) done = SaveOutcome::Appended;
     else SetIOResult(inserted.code != 0 ? inserted.code : kWriteError);
+    if (done == SaveOutcome::Appended && placed != nullptr && !inserted.lines.empty()) {
+      placed->atDate = true;
+      placed->position = inserted.lines[0].position;
+      placed->balanceKept = !inserted.lines[0].movedBalance && DataFileExists(kBalanceFile);
+    }
     if (done == SaveOutcome::Appended) editRecord = NewEditRecord();
     EndCriticalWrite();
     if (done == SaveOutcome::Refused) TellUser({StoreMessage::TransactionFileFull, 0});
@@ -211,6 +217,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position) {
       JournalEntry balance;
       if (NewTransactionBalance(editRecord.amount, balance)) change.push_back(balance);
       done = SaveOutcome::Appended;
+      if (placed != nullptr) placed->position = n;
     }
   } else if (position >= 0 && position < n) {
     MoveBytes oldBytes{};

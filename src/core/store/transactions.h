@@ -85,7 +85,17 @@ enum class SaveOutcome : uint8_t {
 //
 // Afterwards (Appended, Changed) editRecord is cleared to zero bytes with
 // today's date. The last failed step's I/O result is reported once.
-SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position);
+//
+// `placed`, when given, tells where a new transaction went: a new one dated
+// before the newest transaction (or into a month whose sums are stored) goes
+// in at its date, not at the end.
+struct NewTransactionPlace {
+  bool atDate = false;       // it went in at its date
+  int32_t position = -1;     // its position in MOVE.DAT (Appended only)
+  bool balanceKept = false;  // the balance already held its date and was
+                             // not moved by its amount
+};
+SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransactionPlace* placed = nullptr);
 
 // A cleared record with today's date.
 MoveRecord NewEditRecord();

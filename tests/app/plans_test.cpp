@@ -53,7 +53,7 @@ TEST_F(PlansTest, APurchaseInThreePaymentsMakesThreeRowsOneAMonth) {
   DeferredScreen();
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(StackDepth, 0);
-  const std::vector<DeferredRecord> records = ReadDeferredQuiet();
+  const std::vector<DeferredRecord> records = ReadDeferredFile();
   ASSERT_EQ(records.size(), 3u);
   const double amounts[] = {-33.34, -33.33, -33.33};
   for (int k = 0; k < 3; ++k) {
@@ -95,7 +95,7 @@ TEST_F(PlansTest, DatesTheBooksCannotHoldAreRefused) {
     EXPECT_FALSE(KeysRanOut()) << c.date;
     ASSERT_EQ(Dumps().size(), 1u) << c.date;
     EXPECT_TRUE(Shows(Dumps()[0], c.message)) << c.date;
-    EXPECT_TRUE(ReadDeferredQuiet().empty()) << c.date;
+    EXPECT_TRUE(ReadDeferredFile().empty()) << c.date;
     EXPECT_EQ(StackDepth, 0);
   }
 }
@@ -114,7 +114,7 @@ TEST_F(PlansTest, ADateOfTodayOrEarlierEntersAtOnce) {
   EXPECT_EQ(moves[2].day, 12);
   // Entered: no longer listed, recorded with its position.
   EXPECT_FALSE(Shows(Dumps()[1], "10/3/2024"));
-  const std::vector<DeferredRecord> records = ReadDeferredQuiet();
+  const std::vector<DeferredRecord> records = ReadDeferredFile();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].position, 1);
 }
@@ -122,7 +122,7 @@ TEST_F(PlansTest, ADateOfTodayOrEarlierEntersAtOnce) {
 TEST_F(PlansTest, DelAsksFirstAndEnterChangesTheRow) {
   const DeferredRecord a = MakePayments({2024, 5, 1}, "a", 5, ToReal48(-10), 1, 0)[0];
   const DeferredRecord b = MakePayments({2024, 4, 1}, "b", 5, ToReal48(-20), 1, 0)[0];
-  ASSERT_EQ(WriteDeferredQuiet({a, b}), 0);
+  ASSERT_EQ(WriteDeferredFile({a, b}), 0);
   // The list is in date order: b first. No to the question keeps it; yes
   // deletes it.
   Keys("Del \"K\" dump Del \"F\" dump Esc");
@@ -131,21 +131,21 @@ TEST_F(PlansTest, DelAsksFirstAndEnterChangesTheRow) {
   ASSERT_EQ(Dumps().size(), 2u);
   EXPECT_EQ(ListRow(Dumps()[0], 0), DeferredRow(b));
   EXPECT_EQ(ListRow(Dumps()[1], 0), DeferredRow(a));
-  ASSERT_EQ(ReadDeferredQuiet().size(), 1u);
-  EXPECT_EQ(ReadDeferredQuiet()[0], a);
+  ASSERT_EQ(ReadDeferredFile().size(), 1u);
+  EXPECT_EQ(ReadDeferredFile()[0], a);
   // Enter: the box with the row's values (the date's three parts, the
   // description and the category kept with Enter); a new amount typed.
   Keys("Enter Enter Enter Enter Enter Enter \"12.5\" Enter Enter Enter Esc");
   DeferredScreen();
   EXPECT_FALSE(KeysRanOut());
-  ASSERT_EQ(ReadDeferredQuiet().size(), 1u);
-  EXPECT_EQ(ReadDeferredQuiet()[0].amount, ToReal48(-12.5));
-  EXPECT_EQ(DateOf(ReadDeferredQuiet()[0]), (PlanDate{2024, 5, 1}));
+  ASSERT_EQ(ReadDeferredFile().size(), 1u);
+  EXPECT_EQ(ReadDeferredFile()[0].amount, ToReal48(-12.5));
+  EXPECT_EQ(DateOf(ReadDeferredFile()[0]), (PlanDate{2024, 5, 1}));
 }
 
 TEST_F(PlansTest, AltPPrintsTheRowsAndTheMonthsTotals) {
   const std::vector<DeferredRecord> made = MakePayments({2024, 4, 2}, "x", 5, ToReal48(-90), 3, 0);
-  ASSERT_EQ(WriteDeferredQuiet(made), 0);
+  ASSERT_EQ(WriteDeferredFile(made), 0);
   Keys("Alt+P Esc");
   DeferredScreen();
   EXPECT_FALSE(KeysRanOut());
@@ -184,7 +184,7 @@ TEST_F(PlansTest, AnOrderOnThe31stFallsOnTheMonthsLastDay) {
        "Enter Enter dump Esc");
   StandingOrdersScreen();
   EXPECT_FALSE(KeysRanOut());
-  const std::vector<StandingOrder> orders = ReadStandingOrdersQuiet();
+  const std::vector<StandingOrder> orders = ReadStandingFile();
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].day, 31);
   EXPECT_EQ(orders[0].firstYear, 2024);
@@ -198,7 +198,7 @@ TEST_F(PlansTest, AnOrderOnThe31stFallsOnTheMonthsLastDay) {
   EXPECT_EQ(row.substr(0, 10), " 30/4/2024");
   EXPECT_EQ(row.substr(73), " 31");
   EXPECT_NE(row.find("3100.00"), std::string::npos);
-  EXPECT_TRUE(ReadDeferredQuiet().empty());  // nothing due yet
+  EXPECT_TRUE(ReadDeferredFile().empty());  // nothing due yet
 }
 
 TEST_F(PlansTest, StoppingKeepsWhatEnteredAndEndsTheRest) {
@@ -211,13 +211,13 @@ TEST_F(PlansTest, StoppingKeepsWhatEnteredAndEndsTheRest) {
   SetDescription(o, PadLeft("rent", 27));
   o.category = 4;
   o.amount = ToReal48(-3000);
-  ASSERT_EQ(WriteStandingOrdersQuiet({o}), 0);
+  ASSERT_EQ(WriteStandingFile({o}), 0);
   ShowPlanEntering(EnterDuePlans());  // 1 February and 1 March
   EXPECT_EQ(books_builder::MovesOf(ReadFileBytes("MOVE.DAT")).size(), 4u);
   Keys("F3 \"F\" dump Esc");
   StandingOrdersScreen();
   EXPECT_FALSE(KeysRanOut());
-  const std::vector<StandingOrder> orders = ReadStandingOrdersQuiet();
+  const std::vector<StandingOrder> orders = ReadStandingFile();
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].lastYear, 2024);
   EXPECT_EQ(orders[0].lastMonth, 3);
@@ -243,7 +243,7 @@ TEST_F(PlansTest, ALinkedOrderShowsItsMarkAndTheMessageNamesTheIndex) {
   o.baseYear = 2024;
   o.baseMonth = 1;
   EXPECT_EQ(StandingRow(o, {}, {2024, 3, 1}).substr(10, 3), "│+│"_cp);
-  ASSERT_EQ(WriteStandingOrdersQuiet({o}), 0);
+  ASSERT_EQ(WriteStandingFile({o}), 0);
   const PlanEntering entering = EnterDuePlans();
   ASSERT_EQ(entering.entered.size(), 1u);
   EXPECT_EQ(entering.entered[0].record.amount, ToReal48(-1020));

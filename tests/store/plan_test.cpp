@@ -104,13 +104,13 @@ TEST_F(PlanTest, RecordsKeepEveryFieldAtItsOffset) {
 
 TEST_F(PlanTest, FilesRoundTripAndATornTailIsNoRecord) {
   const std::vector<DeferredRecord> records = {Deferred(2024, 4, 1, -10, "a"), Deferred(2024, 5, 1, 20, "b")};
-  ASSERT_EQ(WriteDeferredQuiet(records), 0);
+  ASSERT_EQ(WriteDeferredFile(records), 0);
   EXPECT_EQ(ReadFileBytes("DEFER.DAT").size(), 2u * kDeferredRecordSize);
   WriteFileBytes("DEFER.DAT", ReadFileBytes("DEFER.DAT") + std::string(17, 'x'));
-  EXPECT_EQ(ReadDeferredQuiet(), records);
-  ASSERT_EQ(WriteStandingOrdersQuiet({}), 0);
+  EXPECT_EQ(ReadDeferredFile(), records);
+  ASSERT_EQ(WriteStandingFile({}), 0);
   EXPECT_TRUE(FileExistsHere("STANDING.DAT"));
-  EXPECT_TRUE(ReadStandingOrdersQuiet().empty());
+  EXPECT_TRUE(ReadStandingFile().empty());
   EXPECT_FALSE(FileExistsHere("ZORVIK.JNL"));
 }
 
@@ -205,8 +205,8 @@ TEST_F(PlanTest, ALinkedOrderTakesTheKnownIndex) {
 TEST_F(PlanTest, AProgramNotStartedForFourMonthsEntersEachOccurrenceAtItsDate) {
   Books({Tx(2024, 1, 5, 1, -10), Tx(2024, 2, 10, 1, -20)});
   UseDate(2024, 6, 15);
-  ASSERT_EQ(WriteStandingOrdersQuiet({Order(1, 31, -100, 2024, 2)}), 0);
-  ASSERT_EQ(WriteDeferredQuiet({Deferred(2024, 4, 20, -300, "check"), Deferred(2024, 7, 1, -5, "later")}), 0);
+  ASSERT_EQ(WriteStandingFile({Order(1, 31, -100, 2024, 2)}), 0);
+  ASSERT_EQ(WriteDeferredFile({Deferred(2024, 4, 20, -300, "check"), Deferred(2024, 7, 1, -5, "later")}), 0);
 
   const PlanEntering entering = EnterDuePlans();
   EXPECT_EQ(entering.code, 0);
@@ -216,7 +216,7 @@ TEST_F(PlanTest, AProgramNotStartedForFourMonthsEntersEachOccurrenceAtItsDate) {
                                                             "20/4/2024", "30/4/2024", "31/5/2024"}));
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), std::string("\x01\x01\x04\x04\x02\x04\x04"));
   // Recorded with their positions; the July one still pending.
-  const std::vector<DeferredRecord> after = ReadDeferredQuiet();
+  const std::vector<DeferredRecord> after = ReadDeferredFile();
   int entered = 0;
   for (const DeferredRecord& r : after) {
     if (!IsEntered(r)) {
@@ -240,7 +240,7 @@ TEST_F(PlanTest, AfterEnteringTheDataRefreshStoresTheSameFigures) {
   Books({Tx(2024, 1, 5, 1, -10), Tx(2024, 2, 10, 3, 500), Tx(2024, 5, 2, 1, -7)});
   WriteBalanceFile(1000, 1);
   UseDate(2024, 5, 20);
-  ASSERT_EQ(WriteStandingOrdersQuiet({Order(1, 15, -100, 2024, 1)}), 0);
+  ASSERT_EQ(WriteStandingFile({Order(1, 15, -100, 2024, 1)}), 0);
   ASSERT_EQ(EnterDuePlans().entered.size(), 5u);
   CatchUpMonthSums();
   const std::string index = ReadFileBytes("INDEX.DAT");
@@ -257,7 +257,7 @@ TEST_F(PlanTest, AfterEnteringTheDataRefreshStoresTheSameFigures) {
 TEST_F(PlanTest, AMoveFileCopiedBackNeitherLosesNorDoublesOne) {
   Books({Tx(2024, 1, 5, 1, -10)});
   UseDate(2024, 3, 20);
-  ASSERT_EQ(WriteStandingOrdersQuiet({Order(1, 1, -100, 2024, 2)}), 0);
+  ASSERT_EQ(WriteStandingFile({Order(1, 1, -100, 2024, 2)}), 0);
   const std::string oldMoves = ReadFileBytes("MOVE.DAT");
   const std::string oldCategories = ReadFileBytes("OBJTINDEX.DAT");
   const std::string oldDeferred = ReadFileBytes("DEFER.DAT");
@@ -282,11 +282,11 @@ TEST_F(PlanTest, AnOrderStoppedBetweenTwoStartsEntersNoMore) {
   Books({Tx(2024, 1, 5, 1, -10)});
   UseDate(2024, 2, 10);
   StandingOrder o = Order(1, 5, -100, 2024, 2);
-  ASSERT_EQ(WriteStandingOrdersQuiet({o}), 0);
+  ASSERT_EQ(WriteStandingFile({o}), 0);
   ASSERT_EQ(EnterDuePlans().entered.size(), 1u);
   o.lastYear = 2024;
   o.lastMonth = 2;
-  ASSERT_EQ(WriteStandingOrdersQuiet({o}), 0);
+  ASSERT_EQ(WriteStandingFile({o}), 0);
   UseDate(2024, 5, 10);
   EXPECT_TRUE(EnterDuePlans().entered.empty());
   EXPECT_EQ(MovesInFile().size(), 2u);
@@ -297,7 +297,7 @@ TEST_F(PlanTest, ADeferredTransactionGoesInAmongLaterOnes) {
   UseDate(2024, 3, 15);
   DeferredRecord statement = Deferred(2024, 3, 1, -60, "statement");
   statement.flags = kArrivesByStatement;  // forecast only
-  ASSERT_EQ(WriteDeferredQuiet({Deferred(2024, 2, 20, -300, "check"), statement}), 0);
+  ASSERT_EQ(WriteDeferredFile({Deferred(2024, 2, 20, -300, "check"), statement}), 0);
   ASSERT_EQ(EnterDuePlans().entered.size(), 1u);
   EXPECT_EQ(Dates(MovesInFile()), (std::vector<std::string>{"5/1/2024", "20/2/2024", "10/3/2024"}));
   EXPECT_DOUBLE_EQ(ToDouble(IndexRecordInFile(1).expenseTotal), -300);
@@ -315,8 +315,8 @@ TEST_F(PlanTest, DamagedRecordsNeverEnter) {
   everyZero.every = 0;
   StandingOrder category200 = Order(2, 5, -7, 2024, 1);
   category200.category = 200;
-  ASSERT_EQ(WriteDeferredQuiet({noCategory, month13, february30}), 0);
-  ASSERT_EQ(WriteStandingOrdersQuiet({everyZero, category200}), 0);
+  ASSERT_EQ(WriteDeferredFile({noCategory, month13, february30}), 0);
+  ASSERT_EQ(WriteStandingFile({everyZero, category200}), 0);
   const std::string deferred = ReadFileBytes("DEFER.DAT");
   const PlanEntering entering = EnterDuePlans();
   EXPECT_TRUE(entering.entered.empty());
@@ -328,7 +328,7 @@ TEST_F(PlanTest, AFullMoveFileLeavesThemPending) {
   std::vector<MoveRecord> moves(static_cast<size_t>(kMaxTransactions) - 1, Tx(2024, 1, 5, 1, -1));
   Books(moves);
   UseDate(2024, 2, 10);
-  ASSERT_EQ(WriteDeferredQuiet({Deferred(2024, 2, 1, -5, "a"), Deferred(2024, 2, 2, -6, "b")}), 0);
+  ASSERT_EQ(WriteDeferredFile({Deferred(2024, 2, 1, -5, "a"), Deferred(2024, 2, 2, -6, "b")}), 0);
   const PlanEntering entering = EnterDuePlans();
   EXPECT_TRUE(entering.full);
   EXPECT_EQ(entering.left, 1);
@@ -337,7 +337,7 @@ TEST_F(PlanTest, AFullMoveFileLeavesThemPending) {
   const PlanEntering again = EnterDuePlans();
   EXPECT_TRUE(again.full);
   EXPECT_TRUE(again.entered.empty());
-  EXPECT_FALSE(IsEntered(ReadDeferredQuiet().at(1)));
+  EXPECT_FALSE(IsEntered(ReadDeferredFile().at(1)));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ out=$root/docs/guide
 today=2025-06-10
 
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" \
-  --target zorvik start help_doc zorvik-chart make-books screen-png >/dev/null
+  --target zorvik start help_doc zorvik-chart zorvik-print make-books screen-png >/dev/null
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-shots-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -52,3 +52,14 @@ chart() {  # chart NAME KIND [OPTION]...
 }
 chart chart-months months --from 2024-07 --to 2025-05
 chart chart-categories categories --from 2025-01 --to 2025-05
+
+# The expense graph as the printer prints it (Alt+P), turned into a PDF by
+# zorvik-print; the picture is the top of its first page.
+printed=$scratch/graph-printout
+cp -r "$household" "$printed"
+printf 'F9 Alt+P Esc Esc "F"\n' >"$scratch/graph-printout.keys"
+HOME=$scratch ZORVIK_DIR= "$build/zorvik-command" --keys "$scratch/graph-printout.keys" --date "$today" \
+  --printer "$scratch/graph-printout.prn" -C "$printed" >/dev/null
+"$build/zorvik-print" -o "$scratch/graph-printout.pdf" "$scratch/graph-printout.prn"
+pdftoppm -r 90 -f 1 -l 1 -W 744 -H 450 -singlefile -png "$scratch/graph-printout.pdf" "$out/graph-printout"
+echo "$out/graph-printout.png"

@@ -64,13 +64,13 @@ for f in usr/bin/zorvik usr/bin/zorvik-print usr/libexec/zorvik/zorvik usr/libex
 done
 
 # The program and its launcher carry the C++ run-time in themselves and
-# need only the C library (libc and its dynamic loader); the tools may link
-# what they use.
+# need only the C library: what Debian's libc6 holds (libc, its maths part
+# libm, and the dynamic loader); the tools may link what they use.
 only_libc() {  # only_libc PROGRAM: readelf names no other library it needs (printed if it does)
   local needed
   needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   [ -n "$needed" ] || return 1
-  ! grep -vE '^(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)$' <<<"$needed"
+  ! grep -vE '^(libc\.so\.6|libm\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)$' <<<"$needed"
 }
 for program in start zorvik; do
   check "/usr/libexec/zorvik/$program needs only the C library (it needs the libraries above)" \

@@ -216,19 +216,8 @@ void DeferredScreen() {
       }
     }
     if (!extended && key != kKeyEnter) continue;
+    if (extended && MovePlanBar(key, chosen, count, gTop, gBar)) continue;
     switch (key) {
-      case kKeyUp:
-        if (gBar > 0) --gBar; else if (gTop > 0) --gTop;
-        break;
-      case kKeyDown:
-        if (chosen + 1 < count) {
-          if (gBar < kPlanPageRows - 1) ++gBar; else ++gTop;
-        }
-        break;
-      case kKeyPgUp: gTop -= kPlanPageRows; break;
-      case kKeyPgDn: gTop += kPlanPageRows; break;
-      case kKeyHome: gTop = 0; gBar = 0; break;
-      case kKeyEnd: gTop = count; gBar = kPlanPageRows - 1; break;
       case kKeyEnter:  // an empty list: the first one is added
       case kKeyIns: {
         if (static_cast<int>(records.size()) + 99 > kMaxDeferred) {

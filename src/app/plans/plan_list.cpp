@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/store/index_linking.h"
+#include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
 #include "platform/keyboard.h"
@@ -23,6 +24,24 @@ int ClampPlanTop(int top, int bar, int rowCount) {
   (void)bar;
   top = std::min(top, rowCount - kPlanPageRows);
   return std::max(top, 0);
+}
+
+bool MovePlanBar(uint8_t key, int chosen, int count, int& top, int& bar) {
+  switch (key) {
+    case kKeyUp:
+      if (bar > 0) --bar; else if (top > 0) --top;
+      return true;
+    case kKeyDown:
+      if (chosen + 1 < count) {
+        if (bar < kPlanPageRows - 1) ++bar; else ++top;
+      }
+      return true;
+    case kKeyPgUp: top -= kPlanPageRows; return true;
+    case kKeyPgDn: top += kPlanPageRows; return true;
+    case kKeyHome: top = 0; bar = 0; return true;
+    case kKeyEnd: top = count; bar = kPlanPageRows - 1; return true;
+    default: return false;
+  }
 }
 
 void DrawPlanList(const PlanListPage& page, int top, int bar, bool& open) {

@@ -26,6 +26,12 @@ struct PlanListPage {
 // the list allows.
 int ClampPlanTop(int top, int bar, int rowCount);
 
+// Moves the bar and the page for Up, Down, PgUp, PgDn, Home and End (the
+// scan code of an extended key) over a list of `count` rows whose chosen
+// row is `chosen`; false for any other key. The page is clamped when it is
+// drawn (ClampPlanTop).
+bool MovePlanBar(uint8_t key, int chosen, int count, int& top, int& bar);
+
 // Opens the list's window with rows top..top + 15 (closing the one before
 // when `open` is set; sets it), and paints the bar on row `bar`
 // (0-based in the list) when the list has rows.

@@ -247,19 +247,8 @@ void StandingOrdersScreen() {
       continue;
     }
     if (!extended && key != kKeyEnter) continue;
+    if (extended && MovePlanBar(key, chosen, count, gTop, gBar)) continue;
     switch (key) {
-      case kKeyUp:
-        if (gBar > 0) --gBar; else if (gTop > 0) --gTop;
-        break;
-      case kKeyDown:
-        if (chosen + 1 < count) {
-          if (gBar < kPlanPageRows - 1) ++gBar; else ++gTop;
-        }
-        break;
-      case kKeyPgUp: gTop -= kPlanPageRows; break;
-      case kKeyPgDn: gTop += kPlanPageRows; break;
-      case kKeyHome: gTop = 0; gBar = 0; break;
-      case kKeyEnd: gTop = count; gBar = kPlanPageRows - 1; break;
       case kKeyEnter:
       case kKeyIns: {
         if (count >= kMaxStandingOrders) {

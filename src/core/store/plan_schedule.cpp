@@ -141,10 +141,32 @@ MonthDue DueInMonth(const std::vector<DeferredRecord>& deferred, const std::vect
   }
   for (const StandingOrder& o : orders) {
     if (!OrderOccursIn(o, year, month)) continue;
-    const bool entered = std::any_of(deferred.begin(), deferred.end(), [&](const DeferredRecord& r) {
-      return r.order == o.number && r.year == year && r.month == month && IsEntered(r);
-    });
-    if (!entered) add(OccurrenceOf(o, year, month).amount);
+    if (!OccurrenceEntered(deferred, o.number, year, month)) add(OccurrenceOf(o, year, month).amount);
+  }
+  return due;
+}
+
+bool OccurrenceEntered(const std::vector<DeferredRecord>& deferred, uint16_t order, int year, int month) {
+  return std::any_of(deferred.begin(), deferred.end(), [&](const DeferredRecord& r) {
+    return r.order == order && r.year == year && r.month == month && IsEntered(r);
+  });
+}
+
+MonthDue ForecastInMonth(const std::vector<DeferredRecord>& deferred, const std::vector<StandingOrder>& orders,
+                         int year, int month) {
+  MonthDue due;
+  auto add = [&due](double v) {
+    if (v < 0) due.expense += v; else due.income += v;
+  };
+  for (const DeferredRecord& r : deferred) {
+    if (IsEntered(r) || r.order != 0 || !PlausibleDeferred(r) || r.year != year || r.month != month) continue;
+    add(ToDouble(r.amount));
+  }
+  for (const StandingOrder& o : orders) {
+    if (!PlausibleOrder(o) || !OrderOccursIn(o, year, month)) continue;
+    if (OccurrenceEntered(deferred, o.number, year, month)) continue;
+    int indexMonth = -1;
+    add(ToDouble(OccurrenceAmount(o, year, month, indexMonth)));
   }
   return due;
 }

@@ -69,3 +69,18 @@ struct MonthDue {
 };
 MonthDue DueInMonth(const std::vector<DeferredRecord>& deferred, const std::vector<StandingOrder>& orders,
                     int year, int month);
+
+// Months ahead that the tools forecast the standing orders for.
+inline constexpr int kForecastMonths = 12;
+
+// Whether DEFER.DAT holds the order's occurrence in a month as entered.
+bool OccurrenceEntered(const std::vector<DeferredRecord>& deferred, uint16_t order, int year, int month);
+
+// What is still to come in a calendar month: the pending deferred
+// transactions typed on the deferred screen and dated in it (arriving by
+// statement or not), and the occurrences of the orders in it that have not
+// entered the books (an order's pending record in DEFER.DAT is not counted
+// again; a linked order by the index known today). Damaged records count
+// for nothing.
+MonthDue ForecastInMonth(const std::vector<DeferredRecord>& deferred, const std::vector<StandingOrder>& orders,
+                         int year, int month);

@@ -47,6 +47,9 @@ constexpr const char* kUsage =
     "  --to YYYY-MM      last month (default: this month; for the index, last month)\n"
     "  --linked [YYYY-MM]  amounts index-linked to the prices of a month (default this month)\n"
     "  --both            nominal and index-linked figures together\n"
+    "  --forecast        months: the months after this one from the standing orders and\n"
+    "                    the deferred transactions still to come, drawn apart as a forecast\n"
+    "                    (default --to: 12 months ahead)\n"
     "  -o, --output FILE the picture; its extension chooses PDF (A4 landscape), PNG or SVG\n"
     "  --data            the plotted series as CSV (to standard output without -o)\n"
     "  -C DIR, --dir DIR the books directory                                   [ZORVIK_DIR]\n"
@@ -138,6 +141,8 @@ int ParseArguments(const std::vector<std::string>& args, ChartOptions& o, std::F
         return UsageError(err, "--linked takes a month YYYY-MM, not " + value);
     } else if (a == "--both") {
       o.request.linking = ChartLinking::Both;
+    } else if (a == "--forecast") {
+      o.request.forecast = true;
     } else if (a == "--data") {
       o.data = true;
     } else if (a == "-o" || is("--output")) {
@@ -184,6 +189,8 @@ int ParseArguments(const std::vector<std::string>& args, ChartOptions& o, std::F
     }
   }
   if (!o.haveKind) return UsageError(err, "which chart? months, years, categories, category N or index");
+  if (o.request.forecast && o.request.kind != ChartKind::Months)
+    return UsageError(err, "--forecast goes with the months chart only");
   if (!o.data && o.output.empty()) return UsageError(err, "name the picture with -o FILE.pdf, .png or .svg");
   return -1;
 }

@@ -74,11 +74,14 @@ std::string ChartCsv(const ChartData& data) {
   const bool years = kind == ChartKind::Years;
   out = std::string(years ? "year," : "month,") + AmountHeader("");
   if (both) out += "," + AmountHeader("_linked");
-  out += ",index_change,so_far\n";
+  const bool forecast = data.request.forecast;
+  out += std::string(",index_change,so_far") + (forecast ? ",forecast\n" : "\n");
   for (const ChartPoint& p : data.points) {
     out += p.label + "," + AmountColumns(p, both ? 0 : main);
     if (both) out += "," + AmountColumns(p, 1);
-    out += "," + PlainNumber(p.indexChange, 3) + "," + (p.partial ? "1" : "0") + "\n";
+    out += "," + PlainNumber(p.indexChange, 3) + "," + (p.partial ? "1" : "0");
+    if (forecast) out += p.forecast ? ",1" : ",0";
+    out += "\n";
   }
   return out;
 }

@@ -181,6 +181,25 @@ void YAxis(Canvas& c, const Scale& s, double step, double left, double right, in
   }
 }
 
+// A forecast bar: a light tint of its colour crossed by diagonal strokes of
+// the colour itself, so that it never reads as a booked figure.
+void HatchedRect(cairo_t* cr, double x0, double y0, double x1, double y1, uint32_t colour) {
+  Rect(cr, x0, y0, x1, y1, Tint(colour));
+  const double left = std::min(x0, x1), right = std::max(x0, x1);
+  const double top = std::min(y0, y1), bottom = std::max(y0, y1);
+  cairo_save(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, 0.8);
+  for (double x = left - (bottom - top); x < right; x += 4) {
+    cairo_move_to(cr, x, bottom);
+    cairo_line_to(cr, x + (bottom - top), top);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 // A legend entry laid out from the right, as it reads: the swatch, then its
 // label to its left. Returns where the next entry ends.
 double LegendEntry(Canvas& c, double right, double y, uint32_t colour, const std::string& label, bool line = false,
@@ -267,8 +286,9 @@ void DrawTimeBars(Canvas& c, const ChartData& data, double top, double bottom) {
     for (int i = 0; i < axis.count; ++i) {
       const ChartPoint& p = data.points[i];
       const double x0 = axis.Centre(i) - barWidth / 2;
-      if (p.income[v] != 0.0) Rect(c.cr, x0, s.Y(p.income[v]), x0 + barWidth, zero, income);
-      if (p.expense[v] != 0.0) Rect(c.cr, x0, zero, x0 + barWidth, s.Y(p.expense[v]), expense);
+      auto bar = p.forecast ? HatchedRect : Rect;
+      if (p.income[v] != 0.0) bar(c.cr, x0, s.Y(p.income[v]), x0 + barWidth, zero, income);
+      if (p.expense[v] != 0.0) bar(c.cr, x0, zero, x0 + barWidth, s.Y(p.expense[v]), expense);
     }
   };
   if (both) bars(1, Tint(kExpenseColour), Tint(kIncomeColour));
@@ -283,13 +303,24 @@ void DrawTimeBars(Canvas& c, const ChartData& data, double top, double bottom) {
     SetColour(c.cr, kBalanceColour);
     cairo_set_line_width(c.cr, axis.count > 60 ? 0.9 : 1.4);
     cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
-    for (int i = 0; i < axis.count; ++i) {
-      const ChartPoint& p = data.points[i];
-      const double y = s.Y(RealAdd(p.income[v], p.expense[v]));
-      if (i == 0) cairo_move_to(c.cr, axis.Centre(i), y);
-      else cairo_line_to(c.cr, axis.Centre(i), y);
+    // The months ahead continue the line dashed, from the last booked month.
+    int booked = axis.count;
+    while (booked > 0 && data.points[booked - 1].forecast) --booked;
+    auto path = [&](int from, int to) {
+      for (int i = from; i < to; ++i) {
+        const ChartPoint& p = data.points[i];
+        const double y = s.Y(RealAdd(p.income[v], p.expense[v]));
+        if (i == from) cairo_move_to(c.cr, axis.Centre(i), y);
+        else cairo_line_to(c.cr, axis.Centre(i), y);
+      }
+      cairo_stroke(c.cr);
+    };
+    path(0, booked);
+    if (booked < axis.count) {
+      const double dash[] = {3, 2};
+      cairo_set_dash(c.cr, dash, 2, 0);
+      path(std::max(booked - 1, 0), axis.count);
     }
-    cairo_stroke(c.cr);
     cairo_set_dash(c.cr, nullptr, 0, 0);
     if (axis.count <= 40 && !dashed)
       for (int i = 0; i < axis.count; ++i) {
@@ -308,6 +339,11 @@ void DrawTimeBars(Canvas& c, const ChartData& data, double top, double bottom) {
   x = LegendEntry(c, x, y, kExpenseColour, ExpensesLabel());
   x = LegendEntry(c, x, y, kIncomeColour, IncomesLabel());
   x = LegendEntry(c, x, y, kBalanceColour, BalanceLabel(), true);
+  if (std::any_of(data.points.begin(), data.points.end(), [](const ChartPoint& p) { return p.forecast; })) {
+    const double sx = x - 12;
+    HatchedRect(c.cr, sx, y + 2, sx + 12, y + 11, kExpenseColour);
+    x = sx - 4 - Text(c, ForecastLabel(), sx - 4, y, 10, Align::Right) - 16;
+  }
   if (both) {
     x = LegendEntry(c, x, y, Tint(kExpenseColour), ExpensesLabel() + ", " + LinkedLabel());
     x = LegendEntry(c, x, y, Tint(kIncomeColour), IncomesLabel() + ", " + LinkedLabel());

@@ -13,7 +13,10 @@
 #include "core/store/index_linking.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
+#include "core/store/plan_files.h"
+#include "core/store/plan_schedule.h"
 #include "core/store/records.h"
+#include "platform/files.h"
 #include "tools/chart/chart_text.h"
 
 namespace {
@@ -36,6 +39,7 @@ ChartRequest Resolved(const ChartRequest& request) {
   ChartRequest r = request;
   const int today = TodayInTables();
   if (r.from == -1) r.from = 0;
+  if (r.to == -1 && r.forecast) r.to = std::min(today + kForecastMonths, kLastMonthNumber);
   if (r.to == -1) r.to = r.kind == ChartKind::Index ? std::max(r.from, today - 1) : today;
   return r;
 }
@@ -104,6 +108,28 @@ void CountMonths(ChartData& data) {
       p.indexChange = f.indexChange;
     }
     Collect(data, CloseCategorySums(sums));
+  }
+}
+
+// The months after today's month from the planned transactions instead:
+// nothing of the books is counted in them.
+void ForecastMonths(ChartData& data) {
+  const int cur = TodayMonthNumber();
+  if (data.points.empty() || data.points.back().key <= cur) return;
+  const std::vector<DeferredRecord> deferred = ReadDeferredFile();
+  const std::vector<StandingOrder> orders = ReadStandingFile();
+  Collect(data, IOResult());
+  for (ChartPoint& p : data.points) {
+    if (p.key <= cur) continue;
+    const YearMonth ym = SummaryCalendarMonth(p.key);
+    const MonthDue due = ForecastInMonth(deferred, orders, ym.year, ym.month);
+    p.forecast = true;
+    p.indexChange = 0.0;
+    for (int v = 0; v < 2; ++v) {
+      const double factor = LinkFactorValue(VariantLinking(v, data.target), ym.year, ym.month);
+      p.expense[v] = v == 0 ? due.expense : RealMul(due.expense, factor);
+      p.income[v] = v == 0 ? due.income : RealMul(due.income, factor);
+    }
   }
 }
 
@@ -229,6 +255,9 @@ ChartData CountChart(const ChartRequest& request) {
   if (data.request.kind != ChartKind::Index) CountUnstoredMonths(data);
   switch (data.request.kind) {
     case ChartKind::Months:
+      CountMonths(data);
+      if (data.request.forecast) ForecastMonths(data);
+      break;
     case ChartKind::Category: CountMonths(data); break;
     case ChartKind::Years: CountYears(data); break;
     case ChartKind::Categories: CountCategories(data); break;

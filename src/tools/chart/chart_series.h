@@ -29,6 +29,10 @@ struct ChartRequest {
   ChartLinking linking = ChartLinking::Nominal;
   // The month amounts are revalued to; {0, 0} = today's month.
   YearMonth linkTarget;
+  // Months chart: the months after today's month show what the standing
+  // orders and the pending deferred transactions bring (the default range
+  // then ends kForecastMonths months ahead).
+  bool forecast = false;
 };
 
 // One bar group of a chart. Amounts are as the tables hold them: an expense
@@ -43,6 +47,7 @@ struct ChartPoint {
   double indexChange = 0.0;  // month: its change; year: the sum of its months' (as the table by years)
   double indexLevel = 0.0;   // index chart: level at the end of the month, 100 at the start of the range
   bool partial = false;      // today's month (or its year), counted so far
+  bool forecast = false;     // a month ahead: the planned transactions, not the books
 };
 
 struct ChartData {

@@ -27,6 +27,7 @@ constexpr std::string_view kInPricesOf = "יריחמב"_cp;                  // 
 constexpr std::string_view kExpenses = "תואצוה"_cp;
 constexpr std::string_view kIncomes = "תוסנכה"_cp;
 constexpr std::string_view kBalance = "ןזאמ"_cp;
+constexpr std::string_view kForecast = "תיזחת"_cp;                     // forecast
 constexpr std::string_view kFromDate = "ךיראתמ"_cp;                    // from date
 constexpr std::string_view kUntil = "דעו"_cp;                          // and until
 
@@ -109,6 +110,7 @@ std::string ExpensesLabel() { return HebrewUtf8(kExpenses); }
 std::string IncomesLabel() { return HebrewUtf8(kIncomes); }
 std::string BalanceLabel() { return HebrewUtf8(kBalance); }
 std::string LinkedLabel() { return HebrewUtf8(kLinked); }
+std::string ForecastLabel() { return HebrewUtf8(kForecast); }
 std::string IndexLevelLabel() { return HebrewUtf8(kIndexLevel); }
 std::string IndexChangeLabel() { return HebrewUtf8(kIndexChange); }
 std::string YearIndexChangeLabel() { return HebrewUtf8(kYearIndexChange); }

@@ -31,6 +31,7 @@ std::string ExpensesLabel();
 std::string IncomesLabel();
 std::string BalanceLabel();
 std::string LinkedLabel();        // "index-linked"
+std::string ForecastLabel();      // "forecast"
 std::string IndexLevelLabel();
 std::string IndexChangeLabel();   // the monthly change
 std::string YearIndexChangeLabel();

@@ -45,10 +45,7 @@ std::string ExportPlannedJournal(const std::vector<DeferredRecord>& deferred, co
     const int last = today.year * 12 + today.month - 1 + kForecastMonths;
     PlanDate next;
     while (NextOccurrence(o, from, next) && next.year * 12 + next.month - 1 < last) {
-      const bool entered = std::any_of(deferred.begin(), deferred.end(), [&](const DeferredRecord& r) {
-        return r.order == o.number && r.year == next.year && r.month == next.month && IsEntered(r);
-      });
-      if (!entered) {
+      if (!OccurrenceEntered(deferred, o.number, next.year, next.month)) {
         int indexMonth = -1;
         const double amount = ToDouble(OccurrenceAmount(o, next.year, next.month, indexMonth));
         std::string comment = "standing order " + std::to_string(o.number);

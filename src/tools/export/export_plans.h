@@ -11,9 +11,6 @@
 #include "core/store/plan_files.h"
 #include "core/store/plan_schedule.h"
 
-// Months ahead that the standing orders' occurrences are written for.
-inline constexpr int kForecastMonths = 12;
-
 // The forecast section: every pending deferred transaction not before
 // today, and each standing order's occurrences from today over the next
 // twelve months (a day past a month's end on its last day, a linked

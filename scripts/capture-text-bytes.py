@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Captures the stored bytes of the Hebrew screen texts written in src/ as
+"""Captured, once, the stored bytes of the Hebrew screen texts written in src/ as
 "..."_cp literals (visual order) into the reference file the text tables are
-tested against (tests/texts/stored_texts.tsv).
+tested against (tests/texts/stored_texts.tsv), before those texts moved to
+the tables of texts/ in reading order. Run on a tree of that time:
 
     scripts/capture-text-bytes.py [SOURCE_ROOT] > tests/texts/stored_texts.tsv
 

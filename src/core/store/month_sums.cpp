@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/amounts/calendar.h"
 #include "core/store/index_file.h"
@@ -73,12 +74,17 @@ void EncodeFillerIndexRecord(int m, uint8_t* out) {
 namespace {
 
 // A month as counted from MOVE.DAT, before its sums are rounded to Real48.
+// The sums are kept by sign (0: income, the other amounts; 1: expense, the
+// negative ones) and by category byte (a byte outside 1..kCategoryCount
+// counts in the totals only), so that a record takes no branch.
 struct MonthCount {
-  double expense = 0.0;
-  double income = 0.0;
-  std::array<double, kCategoryCount> categoryExpense{};
-  std::array<double, kCategoryCount> categoryIncome{};
+  double totals[2] = {0.0, 0.0};
+  double byCategory[2][256] = {};
   int32_t last = 0;  // the position of its last transaction (the one before it when none)
+  double expense() const { return totals[1]; }
+  double income() const { return totals[0]; }
+  double categoryExpense(int c) const { return byCategory[1][c + 1]; }  // c = category - 1
+  double categoryIncome(int c) const { return byCategory[0][c + 1]; }
 };
 
 // Counts one calendar month from MOVE.DAT into `out`, as CountMonth does,
@@ -90,10 +96,7 @@ bool CountMonthInto(MoveReader& reader, int year, int month, MonthCount& out) {
   // Positions are 16-bit in the files: records beyond them are never counted.
   const int32_t end = std::min(reader.count, kMaxTransactions);
 
-  double expenseSum = 0.0;
-  double incomeSum = 0.0;
-  out.categoryExpense.fill(0.0);
-  out.categoryIncome.fill(0.0);
+  out = MonthCount{};
   int32_t last = s;
   int counter = 1;
   bool whole = true;
@@ -101,9 +104,19 @@ bool CountMonthInto(MoveReader& reader, int year, int month, MonthCount& out) {
   // (year, month, category and amount at their offsets in the record).
   // Year (16 bits) and month as the first three bytes of a record hold
   // them; a year no record can hold matches none.
-  const uint32_t key = year >= 0 && year <= 0xFFFF && month >= 0 && month <= 0xFF
-                           ? static_cast<uint32_t>(year) | static_cast<uint32_t>(month) << 16
-                           : 0xFFFFFFFFu;
+  // The first four bytes of a record are compared as one word: the key and
+  // the mask laid out as the record's bytes are.
+  const bool holdable = year >= 0 && year <= 0xFFFF && month >= 0 && month <= 0xFF;
+  const uint8_t keyBytes[4] = {static_cast<uint8_t>(year & 0xFF), static_cast<uint8_t>(year >> 8 & 0xFF),
+                               static_cast<uint8_t>(month & 0xFF), 0};
+  const uint8_t maskBytes[4] = {0xFF, 0xFF, 0xFF, 0};
+  uint32_t key, mask;
+  std::memcpy(&key, keyBytes, sizeof key);
+  std::memcpy(&mask, maskBytes, sizeof mask);
+  if (!holdable) {  // no word masked with nothing is 1
+    mask = 0;
+    key = 1;
+  }
   bool done = false;
   for (int32_t pos = start; pos < end && !done;) {
     const uint8_t* p = MoveRecordAt(reader, pos);
@@ -113,16 +126,13 @@ bool CountMonthInto(MoveReader& reader, int year, int month, MonthCount& out) {
     }
     const int32_t run = std::min(end - pos, RecordsInBlockFrom(reader, pos));
     for (int32_t j = 0; j < run; ++j, ++pos, p += kMoveRecordSize) {
-      if ((p[0] | p[1] << 8 | p[2] << 16) == static_cast<int32_t>(key)) {
+      uint32_t head;
+      std::memcpy(&head, p, sizeof head);
+      if ((head & mask) == key) {
         const double amount = DoubleOfStoredReal48(p + 33);
-        const unsigned slot = static_cast<unsigned>(p[32]) - 1u;  // category 1..kCategoryCount
-        if (amount < 0.0) {
-          expenseSum += amount;
-          if (slot < kCategoryCount) out.categoryExpense[slot] += amount;
-        } else {
-          incomeSum += amount;
-          if (slot < kCategoryCount) out.categoryIncome[slot] += amount;
-        }
+        const int sign = amount < 0.0;
+        out.totals[sign] += amount;
+        out.byCategory[sign][p[32]] += amount;
         last = pos;
         counter = 1;
       } else if (++counter > kOtherMonthsTolerated) {
@@ -131,8 +141,6 @@ bool CountMonthInto(MoveReader& reader, int year, int month, MonthCount& out) {
       }
     }
   }
-  out.expense = expenseSum;
-  out.income = incomeSum;
   out.last = last;
   return whole;
 }
@@ -142,8 +150,8 @@ ObjectSumRecord RoundedSums(const MonthCount& count) {
   ObjectSumRecord sums;
   // Most categories have nothing in a month: zero needs no rounding.
   for (int c = 0; c < kCategoryCount; ++c) {
-    sums.entries[c].expense = count.categoryExpense[c] == 0.0 ? Real48{} : ToReal48(count.categoryExpense[c]);
-    sums.entries[c].income = count.categoryIncome[c] == 0.0 ? Real48{} : ToReal48(count.categoryIncome[c]);
+    sums.entries[c].expense = count.categoryExpense(c) == 0.0 ? Real48{} : ToReal48(count.categoryExpense(c));
+    sums.entries[c].income = count.categoryIncome(c) == 0.0 ? Real48{} : ToReal48(count.categoryIncome(c));
   }
   return sums;
 }
@@ -153,8 +161,8 @@ ObjectSumRecord RoundedSums(const MonthCount& count) {
 bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income) {
   MonthCount count;
   const bool whole = CountMonthInto(reader, year, month, count);
-  expense = ToReal48(count.expense);
-  income = ToReal48(count.income);
+  expense = ToReal48(count.expense());
+  income = ToReal48(count.income());
   SetCategorySumsNow(RoundedSums(count));
   const int m = MonthNumberOf(year, month);
   if (IsTableMonth(m)) SetMonthLastRecord(m, count.last);
@@ -305,9 +313,9 @@ bool NearCount(const uint8_t* stored, double count) {
 bool SumsNearCount(const uint8_t* record, const MonthCount& count) {
   for (int c = 0; c < kCategoryCount; ++c, record += 12) {
     // Most categories have nothing in a month, counted or stored.
-    if (!(count.categoryExpense[c] == 0.0 && record[0] == 0) && !NearCount(record, count.categoryExpense[c]))
+    if (!(count.categoryExpense(c) == 0.0 && record[0] == 0) && !NearCount(record, count.categoryExpense(c)))
       return false;
-    if (!(count.categoryIncome[c] == 0.0 && record[6] == 0) && !NearCount(record + 6, count.categoryIncome[c]))
+    if (!(count.categoryIncome(c) == 0.0 && record[6] == 0) && !NearCount(record + 6, count.categoryIncome(c)))
       return false;
   }
   return true;
@@ -474,8 +482,8 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
         anyCounted = true;
         storedLasts.push_back(storedLast);
         SetMonthLastRecord(m, count.last);
-        differs = differs || !NearCount(storedExpense.bytes, count.expense) ||
-                  !NearCount(storedIncome.bytes, count.income) || storedLast != count.last ||
+        differs = differs || !NearCount(storedExpense.bytes, count.expense()) ||
+                  !NearCount(storedIncome.bytes, count.income()) || storedLast != count.last ||
                   !SumsNearCount(storedSums, count);
       }
       if (notStored && !differs && haveSums && m > 0) {

@@ -9,14 +9,13 @@ FileProbe ProbeFile(std::string_view dosName) {
   FileProbe probe;
   DosFile f;
   Assign(f, dosName);
-  Reset(f, 128);
-  probe.code = IOResult();
+  probe.code = Reset(f, 128);
   probe.present = probe.code == 0;
   probe.missing = probe.code == kNoSuchFile;
   if (probe.present) {
-    Close(f);
-    probe.code = IOResult();
+    probe.code = Close(f);
   }
+  IOResult();  // the probe's own failure is the probe's answer
   SetIOResult(pending);
   return probe;
 }

@@ -11,9 +11,11 @@
 // 15 bad drive), or a run-time code (100 read error / read past the end,
 // 101 write error / disk full, 102 not assigned, 103 not open, 104 not open
 // for input, 105 not open for output, 150 write-protected, 152 drive not
-// ready, 162 hardware fault). IOResult() returns the pending result and
-// clears it. A new failure replaces a pending one; a success leaves it.
-// Nothing ever prompts or aborts.
+// ready, 162 hardware fault). Each call returns the code it left (0 for
+// none); a call that returns a value gives its code through `code`. The
+// run-time's pending result stays emulated for the platform's own services:
+// IOResult() returns it and clears it; a new failure replaces a pending one,
+// a success leaves it. Nothing ever prompts or aborts.
 //
 // A file that was written to is flushed and synced to disk when it is
 // closed; a newly created file's directory is synced too.
@@ -65,58 +67,58 @@ void Assign(DosFile& f, std::string_view dosName);
 //
 // Opens an existing file for reading and writing (read only when the file
 // or its drive does not allow writing, or the name is a link). Position 0.
-void Reset(DosFile& f, uint16_t recordSize);
+int Reset(DosFile& f, uint16_t recordSize);
 // Creates the file (or truncates an existing one), reading and writing.
-void Rewrite(DosFile& f, uint16_t recordSize);
+int Rewrite(DosFile& f, uint16_t recordSize);
 // The assigned file is made (Rewrite, RewriteText) to take the place of
 // `targetDosName` later: when that is a plain file then, the new file gets
 // its permission bits, so that a file replaced keeps its mode. Call after
 // Assign.
 void CreateInPlaceOf(DosFile& f, std::string_view targetDosName);
-void Close(DosFile& f);
+int Close(DosFile& f);
 
 // Record position and size, in records of the file's record size.
-void Seek(DosFile& f, int32_t record);
-int32_t FileSize(DosFile& f);
-int32_t FilePos(DosFile& f);
-bool Eof(DosFile& f);
+int Seek(DosFile& f, int32_t record);
+int32_t FileSize(DosFile& f, int* code = nullptr);
+int32_t FilePos(DosFile& f, int* code = nullptr);
+bool Eof(DosFile& f, int* code = nullptr);
 
 // Typed-file access: count whole records. Reading past the end is error 100
 // (the buffer is then left as far as it was read); a short write (disk full)
 // is error 101.
-void ReadRecords(DosFile& f, void* buffer, uint16_t count);
-void WriteRecords(DosFile& f, const void* buffer, uint16_t count);
+int ReadRecords(DosFile& f, void* buffer, uint16_t count);
+int WriteRecords(DosFile& f, const void* buffer, uint16_t count);
 
 // Untyped access: *done receives the whole records moved; a short read is
 // not an error when done is given.
-void BlockRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done);
-void BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done);
+int BlockRead(DosFile& f, void* buffer, uint16_t count, uint16_t* done);
+int BlockWrite(DosFile& f, const void* buffer, uint16_t count, uint16_t* done);
 
 // Cuts the file at the current position.
-void Truncate(DosFile& f);
+int Truncate(DosFile& f);
 
 // Closed files only.
-void Erase(DosFile& f);
+int Erase(DosFile& f);
 // Puts the closed file in the place of targetDosName on the same drive in
 // one step: an existing target is replaced as a whole, never left missing
 // or in part (a rename over it); the directory is synced.
-void ReplaceFile(DosFile& f, std::string_view targetDosName);
+int ReplaceFile(DosFile& f, std::string_view targetDosName);
 
 // Text files: lines end in CR LF when written; CR LF, LF or CR are accepted
 // when read; a Ctrl-Z ends the text. Reading takes the file a buffer at a
 // time as lines are asked for (never further), and a line longer than 255
 // bytes comes in parts of 255.
-void ResetText(DosFile& f);
-void RewriteText(DosFile& f);
-void AppendText(DosFile& f);
-bool ReadLine(DosFile& f, std::string& line);  // false at end of file
-bool EofText(DosFile& f);
-void WriteText(DosFile& f, std::string_view bytes);
-void WriteTextLine(DosFile& f, std::string_view bytes);
+int ResetText(DosFile& f);
+int RewriteText(DosFile& f);
+int AppendText(DosFile& f);
+bool ReadLine(DosFile& f, std::string& line, int* code = nullptr);  // false at end of file
+bool EofText(DosFile& f, int* code = nullptr);
+int WriteText(DosFile& f, std::string_view bytes);
+int WriteTextLine(DosFile& f, std::string_view bytes);
 
 // The DOS date stamp of a file (date part only). Missing file: error 2.
-bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day);
-bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_t day);
+bool GetFileStamp(std::string_view dosName, uint16_t& year, uint8_t& month, uint8_t& day, int* code = nullptr);
+bool SetFileStamp(std::string_view dosName, uint16_t year, uint8_t month, uint8_t day, int* code = nullptr);
 
 // Free bytes on a drive: 0 = current, 1 = A:, 2 = B:, 3 = C:. -1 when the
 // drive is not ready (its directory is missing).
@@ -144,10 +146,10 @@ std::vector<std::string> NamesPresent(std::string_view drivePrefix, const std::v
 // Makes an empty file (an existing one is emptied) without waiting for the
 // disk: neither the file nor its directory entry is synced. For a mark
 // whose loss costs work, never data.
-void CreateEmptyFileUnsynced(std::string_view dosName);
+int CreateEmptyFileUnsynced(std::string_view dosName);
 // The same, holding `bytes` (a short file: a failed or short write leaves
 // the failure pending).
-void WriteFileUnsynced(std::string_view dosName, std::string_view bytes);
+int WriteFileUnsynced(std::string_view dosName, std::string_view bytes);
 
 // ---- the books' changes watched ----
 // `hook` runs once, just before the next call that reaches the disk to

@@ -169,6 +169,28 @@ TEST_F(CleanMarkTest, StartOfBooksWithAnEmptyMonthWritesNothing) {
   }
 }
 
+// Books another program wrote with the same bytes: the start checks them in
+// full, finds them in step, writes nothing but the mark, and binds the mark
+// to the files as they are now, so that the next start trusts them again.
+TEST_F(CleanMarkTest, FullCheckThatFindsTheBooksInStepBindsTheMarkAgain) {
+  WriteBooks(CurrentBooks());
+  StartAgain();
+  ASSERT_TRUE(FileExistsHere(MarkName()));
+  StartAgain();
+  ASSERT_FALSE(FullStartupCheck());
+  for (const char* name : {"MOVE.DAT", "OBJECTSUM.DAT"}) {
+    SCOPED_TRACE(name);
+    WriteFileBytes(name, ReadFileBytes(name));
+    StartAgain(true);
+    EXPECT_TRUE(FullStartupCheck());
+    SetDiskObserver(nullptr);
+    EXPECT_EQ(gDiskCalls, (std::vector<std::string>{"create " + MarkName(), "write"}));
+    StartAgain(true);
+    EXPECT_FALSE(FullStartupCheck());
+    EXPECT_EQ(gDiskCalls, std::vector<std::string>{});
+  }
+}
+
 TEST_F(CleanMarkTest, FirstChangeTakesTheMarkAwayDurablyBeforeTheBooks) {
   WriteBooks(CurrentBooks());
   StartAgain();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/store/index_file.h"
 #include "core/store/month_sums.h"
 #include "core/store/month_tables.h"
 #include "platform/cp862.h"
@@ -223,6 +224,56 @@ TEST_F(MonthSumsTest, CatchUpStoresEveryPastMonthNotYetStored) {
   EXPECT_EQ(ReadFileBytes("INDEX.DAT").substr(3 * 23), index.substr(3 * 23));
   EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT").substr(3 * 1200), sums.substr(3 * 1200));
   EXPECT_EQ(KeyWaits(), 0);
+}
+
+// The full check judges a stored figure against the count rounded to Real48:
+// within a cent of it the figure stays (sums added up in other arithmetic),
+// a cent or more away it is stored anew, whether the figure is a month's
+// total or a category's sum, small or so large that one bit of its Real48
+// is more than a cent.
+TEST_F(MonthSumsTest, FullCheckRepairsAFigureACentOrMoreFromTheCount) {
+  struct Case {
+    const char* name;
+    double amount;  // March's one expense, category 4 (February holds one of -2.5)
+    bool total;     // the expense total spoiled, else category 4's sum
+    double delta;   // added to the stored figure (0: one bit of its Real48 up)
+  };
+  const Case cases[] = {
+      {"total, just inside the cent", -3.1, true, 0.0049},
+      {"total, just outside the cent", -3.1, true, 0.0051},
+      {"total, a hair inside the cent", -3.1, true, 0.004999},
+      {"total, a hair outside the cent", -3.1, true, -0.005001},
+      {"category sum, inside the cent", -3.1, false, -0.0045},
+      {"category sum, outside the cent", -3.1, false, 0.0055},
+      {"category sum, a dollar off", -3.1, false, 1.0},
+      {"large total, one bit up", -12345678901.23, true, 0.0},
+      {"large category sum, one bit up", -12345678901.23, false, 0.0},
+      {"total of a million, one bit up", -1234567.89, true, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeBooks(2024, 1, {Tx(2024, 2, 1, 4, -2.5), Tx(2024, 3, 5, 4, c.amount), Tx(2024, 4, 1, 4, -1.0)});
+    CatchUpMonthSums();
+    const std::string index = ReadFileBytes("INDEX.DAT");
+    const std::string sums = ReadFileBytes("OBJECTSUM.DAT");
+    const Real48 counted = ToReal48(c.amount);
+    Real48 spoiled = counted;
+    if (c.delta == 0.0) {
+      spoiled.bytes[1] ^= 1;  // the lowest bit of the fraction
+    } else {
+      spoiled = ToReal48(ToDouble(counted) + c.delta);
+    }
+    const double off = ToDouble(spoiled) - ToDouble(counted);
+    const bool repair = !(off < 0.005 && off > -0.005);
+    std::string changed = c.total ? index : sums;
+    const size_t at = c.total ? 2 * 23 + 9 : 2 * 1200 + 3 * 12;  // March's expense total / category 4's expense
+    std::copy(spoiled.bytes, spoiled.bytes + 6, changed.begin() + static_cast<std::ptrdiff_t>(at));
+    WriteFileBytes(c.total ? "INDEX.DAT" : "OBJECTSUM.DAT", changed);
+    LoadIndexFile();
+    EXPECT_EQ(CatchUpMonthSums(SumsCheck::Full), repair) << off;
+    EXPECT_EQ(ReadFileBytes(c.total ? "INDEX.DAT" : "OBJECTSUM.DAT"), repair ? (c.total ? index : sums) : changed);
+    EXPECT_EQ(ReadFileBytes(c.total ? "OBJECTSUM.DAT" : "INDEX.DAT"), c.total ? sums : index);
+  }
 }
 
 TEST_F(MonthSumsTest, CatchUpAfterTheLastMonthOfTheTables) {

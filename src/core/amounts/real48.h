@@ -14,6 +14,7 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
 #include <cstdint>
 
 struct Real48 {
@@ -33,8 +34,15 @@ double ToDouble(Real48 r);
 // many records.
 inline double DoubleOfStoredReal48(const uint8_t* p) {
   if (p[0] == 0) return 0.0;
-  const uint64_t fraction = (p[1] | uint64_t{p[2]} << 8 | uint64_t{p[3]} << 16 | uint64_t{p[4]} << 24 |
-                             uint64_t{p[5]} << 32) & ((uint64_t{1} << 39) - 1);
+  uint64_t low;  // bytes 1 to 4, the low 32 bits of the fraction
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t v;
+    std::memcpy(&v, p + 1, sizeof v);
+    low = v;
+  } else {
+    low = p[1] | uint64_t{p[2]} << 8 | uint64_t{p[3]} << 16 | uint64_t{p[4]} << 24;
+  }
+  const uint64_t fraction = low | uint64_t{p[5] & 0x7Fu} << 32;
   const uint64_t sign = uint64_t{p[5] & 0x80u} << 56;
   const uint64_t biased = static_cast<uint64_t>(p[0] - 129 + 1023);
   return std::bit_cast<double>(sign | (biased << 52) | (fraction << 13));

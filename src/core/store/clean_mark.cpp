@@ -17,6 +17,7 @@ namespace {
 bool gMarkOnDisk = false;   // the mark is there now
 bool gDamaged = false;      // a data file of the books was found damaged in this run
 bool gWhole = false;        // the books are known whole (at the start, or checked since)
+bool gBound = false;        // the mark on disk names the files as they are (found so at the start, or made since)
 int gFailedAtStart = 0;     // FailedBooksChanges() when the run began
 int gLastRun = 0;           // the date the mark was made (yyyymmdd), 0 when none was read
 int gMarkDate = 0;          // the date written in the mark on disk now
@@ -104,6 +105,7 @@ bool TakeCleanMark() {
     gLastRun = verdict.date;
     gMarkDate = verdict.date;
     gWhole = verdict.vouches;
+    gBound = gWhole;
     SetBeforeBooksChange(RemoveMark);
   }
   return gWhole;
@@ -128,8 +130,11 @@ void NoteBooksDamaged() {
 
 void PutCleanMarkBack() {
   SetBeforeBooksChange(nullptr);
-  // Made again when it went, or when it carries another day than today's.
-  if (gWhole && (!gMarkOnDisk || gMarkDate != TodayKey()) && FailedBooksChanges() == gFailedAtStart) {
+  // Made again when it went, when it carries another day than today's, or
+  // when it names files that are no longer the ones there (books checked in
+  // full after another program wrote them): a mark left so would send
+  // every later start to the full check again.
+  if (gWhole && (!gMarkOnDisk || !gBound || gMarkDate != TodayKey()) && FailedBooksChanges() == gFailedAtStart) {
     const int pending = IOResult();
     int64_t latest = 0;
     const std::string text = MarkText(TodayKey(), &latest);
@@ -138,6 +143,7 @@ void PutCleanMarkBack() {
     WaitPastChangeTime(latest);
     WriteFileUnsynced(kCleanMarkFile, text);
     gMarkOnDisk = IOResult() == 0;
+    gBound = gMarkOnDisk;
     gMarkDate = TodayKey();
     SetIOResult(pending);
   }
@@ -148,6 +154,7 @@ void ResetCleanMark() {
   SetBeforeBooksChange(nullptr);
   gDamaged = false;
   gMarkOnDisk = false;
+  gBound = false;
   gWhole = false;
   gLastRun = 0;
   gMarkDate = 0;

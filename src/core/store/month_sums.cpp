@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/amounts/calendar.h"
 #include "core/store/index_file.h"
@@ -70,17 +71,32 @@ void EncodeFillerIndexRecord(int m, uint8_t* out) {
 
 }  // namespace
 
-bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income) {
+namespace {
+
+// A month as counted from MOVE.DAT, before its sums are rounded to Real48.
+// The sums are kept by sign (0: income, the other amounts; 1: expense, the
+// negative ones) and by category byte (a byte outside 1..kCategoryCount
+// counts in the totals only), so that a record takes no branch.
+struct MonthCount {
+  double totals[2] = {0.0, 0.0};
+  double byCategory[2][256] = {};
+  int32_t last = 0;  // the position of its last transaction (the one before it when none)
+  double expense() const { return totals[1]; }
+  double income() const { return totals[0]; }
+  double categoryExpense(int c) const { return byCategory[1][c + 1]; }  // c = category - 1
+  double categoryIncome(int c) const { return byCategory[0][c + 1]; }
+};
+
+// Counts one calendar month from MOVE.DAT into `out`, as CountMonth does,
+// touching no table. False when a record could not be read.
+bool CountMonthInto(MoveReader& reader, int year, int month, MonthCount& out) {
   const int m = MonthNumberOf(year, month);
   const int32_t s = LastRecordBefore(m);
   const int32_t start = s == 0 ? 0 : s + 1;
   // Positions are 16-bit in the files: records beyond them are never counted.
   const int32_t end = std::min(reader.count, kMaxTransactions);
 
-  double expenseSum = 0.0;
-  double incomeSum = 0.0;
-  std::array<double, kCategoryCount> categoryExpense{};
-  std::array<double, kCategoryCount> categoryIncome{};
+  out = MonthCount{};
   int32_t last = s;
   int counter = 1;
   bool whole = true;
@@ -88,7 +104,19 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
   // (year, month, category and amount at their offsets in the record).
   // Year (16 bits) and month as the first three bytes of a record hold
   // them; a year no record can hold matches none.
-  const int key = year >= 0 && year <= 0xFFFF && month >= 0 && month <= 0xFF ? year | month << 16 : -1;
+  // The first four bytes of a record are compared as one word: the key and
+  // the mask laid out as the record's bytes are.
+  const bool holdable = year >= 0 && year <= 0xFFFF && month >= 0 && month <= 0xFF;
+  const uint8_t keyBytes[4] = {static_cast<uint8_t>(year & 0xFF), static_cast<uint8_t>(year >> 8 & 0xFF),
+                               static_cast<uint8_t>(month & 0xFF), 0};
+  const uint8_t maskBytes[4] = {0xFF, 0xFF, 0xFF, 0};
+  uint32_t key, mask;
+  std::memcpy(&key, keyBytes, sizeof key);
+  std::memcpy(&mask, maskBytes, sizeof mask);
+  if (!holdable) {  // no word masked with nothing is 1
+    mask = 0;
+    key = 1;
+  }
   bool done = false;
   for (int32_t pos = start; pos < end && !done;) {
     const uint8_t* p = MoveRecordAt(reader, pos);
@@ -98,17 +126,13 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
     }
     const int32_t run = std::min(end - pos, RecordsInBlockFrom(reader, pos));
     for (int32_t j = 0; j < run; ++j, ++pos, p += kMoveRecordSize) {
-      if ((p[0] | p[1] << 8 | p[2] << 16) == key) {
+      uint32_t head;
+      std::memcpy(&head, p, sizeof head);
+      if ((head & mask) == key) {
         const double amount = DoubleOfStoredReal48(p + 33);
-        const int category = p[32];
-        const bool inTable = category >= 1 && category <= kCategoryCount;
-        if (amount < 0.0) {
-          expenseSum += amount;
-          if (inTable) categoryExpense[category - 1] += amount;
-        } else {
-          incomeSum += amount;
-          if (inTable) categoryIncome[category - 1] += amount;
-        }
+        const int sign = amount < 0.0;
+        out.totals[sign] += amount;
+        out.byCategory[sign][p[32]] += amount;
         last = pos;
         counter = 1;
       } else if (++counter > kOtherMonthsTolerated) {
@@ -117,17 +141,31 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
       }
     }
   }
+  out.last = last;
+  return whole;
+}
 
-  expense = ToReal48(expenseSum);
-  income = ToReal48(incomeSum);
+// The category sums of a count, as OBJECTSUM.DAT stores them.
+ObjectSumRecord RoundedSums(const MonthCount& count) {
   ObjectSumRecord sums;
   // Most categories have nothing in a month: zero needs no rounding.
   for (int c = 0; c < kCategoryCount; ++c) {
-    sums.entries[c].expense = categoryExpense[c] == 0.0 ? Real48{} : ToReal48(categoryExpense[c]);
-    sums.entries[c].income = categoryIncome[c] == 0.0 ? Real48{} : ToReal48(categoryIncome[c]);
+    sums.entries[c].expense = count.categoryExpense(c) == 0.0 ? Real48{} : ToReal48(count.categoryExpense(c));
+    sums.entries[c].income = count.categoryIncome(c) == 0.0 ? Real48{} : ToReal48(count.categoryIncome(c));
   }
-  SetCategorySumsNow(sums);
-  if (IsTableMonth(m)) SetMonthLastRecord(m, last);
+  return sums;
+}
+
+}  // namespace
+
+bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48& income) {
+  MonthCount count;
+  const bool whole = CountMonthInto(reader, year, month, count);
+  expense = ToReal48(count.expense());
+  income = ToReal48(count.income());
+  SetCategorySumsNow(RoundedSums(count));
+  const int m = MonthNumberOf(year, month);
+  if (IsTableMonth(m)) SetMonthLastRecord(m, count.last);
   return whole;
 }
 
@@ -257,37 +295,73 @@ bool Near(Real48 a, Real48 b) {
   return d < 0.005 && d > -0.005;
 }
 
-bool SumsNear(const ObjectSumRecord& a, const ObjectSumRecord& b) {
-  for (int c = 0; c < kCategoryCount; ++c)
-    if (!Near(a.entries[c].expense, b.entries[c].expense) || !Near(a.entries[c].income, b.entries[c].income))
+// Near(stored, ToReal48(count)) without rounding the count in the usual
+// case: rounding to Real48 moves a count below 2^20 by less than 2^-20, so
+// a difference well inside or well outside the cent decides alone; only a
+// difference close to it (or a count that large) takes the rounding.
+bool NearCount(const uint8_t* stored, double count) {
+  const double d = DoubleOfStoredReal48(stored) - count;
+  if (count < 0x1p20 && count > -0x1p20) {
+    if (d < 0.004 && d > -0.004) return true;
+    if (d >= 0.006 || d <= -0.006) return false;
+  }
+  return Near(LoadReal48(stored), ToReal48(count));
+}
+
+// A record of OBJECTSUM.DAT against the category sums of a count: each sum
+// near its count as NearCount judges it.
+bool SumsNearCount(const uint8_t* record, const MonthCount& count) {
+  for (int c = 0; c < kCategoryCount; ++c, record += 12) {
+    // Most categories have nothing in a month, counted or stored.
+    if (!(count.categoryExpense(c) == 0.0 && record[0] == 0) && !NearCount(record, count.categoryExpense(c)))
       return false;
+    if (!(count.categoryIncome(c) == 0.0 && record[6] == 0) && !NearCount(record + 6, count.categoryIncome(c)))
+      return false;
+  }
   return true;
 }
 
-// OBJECTSUM.DAT's bytes (whole records and a torn tail, if any); false
-// when it is there but cannot be read whole (its failure left pending).
-bool ReadCategorySums(std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  if (!DataFileExists(kCategorySumsFile)) return true;
-  DosFile f;
-  Assign(f, kCategorySumsFile);
-  Reset(f, 1);
-  bytes.resize(static_cast<size_t>(RecordsIn(f)));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    uint16_t done = 0;
-    BlockRead(f, bytes.data() + got, static_cast<uint16_t>(std::min<size_t>(bytes.size() - got, 60000)), &done);
-    if (done == 0) break;
-    got += done;
-  }
-  const bool whole = f.fd >= 0 && got == bytes.size();
-  bytes.resize(got);
-  CloseFile(f);
-  if (!whole) {
+// OBJECTSUM.DAT read from its start, a few records at a time, for a pass
+// that takes its records in rising order: the memory of a pass stays that
+// of a few records, whatever the number of months.
+constexpr int32_t kSumsChunk = 12;
+struct SumsReader {
+  DosFile file;
+  int32_t records = 0;  // whole records to be read
+  int32_t first = 0;    // the first record held
+  int32_t held = 0;     // how many are held
+  int32_t next = 0;     // the record the file stands at
+  std::array<uint8_t, kSumsChunk * kObjectSumRecordSize> bytes;
+};
+
+void OpenSumsReader(SumsReader& r, int32_t records) {
+  r.records = records;
+  r.first = 0;
+  r.held = 0;
+  r.next = 0;
+  if (records == 0) return;
+  Assign(r.file, kCategorySumsFile);
+  Reset(r.file, kObjectSumRecordSize);
+}
+
+// Record m (read in rising order), or null when it cannot be read (its
+// failure left pending).
+const uint8_t* SumsRecordAt(SumsReader& r, int32_t m) {
+  if (m >= r.first && m < r.first + r.held) return r.bytes.data() + static_cast<size_t>(m - r.first) * kObjectSumRecordSize;
+  if (m < 0 || m >= r.records || r.file.fd < 0) return nullptr;
+  const int32_t want = std::min(kSumsChunk, r.records - m);
+  uint16_t done = 0;
+  r.held = 0;
+  if (m == r.next || SeekTo(r.file, m)) BlockRead(r.file, r.bytes.data(), static_cast<uint16_t>(want), &done);
+  r.first = m;
+  r.held = done;
+  r.next = done == want ? m + want : -1;
+  if (done < want) {
     const int code = IOResult();
     SetIOResult(code != 0 ? code : kReadError);
+    return nullptr;
   }
-  return whole;
+  return r.bytes.data();
 }
 
 // OBJECTSUM.DAT's size in bytes (0 when it is not there); false when it is
@@ -355,18 +429,16 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
   std::vector<int> months;
   bool repaired = false;
   bool judged = false;  // every past month was judged
-  std::vector<uint8_t> sums;
   int32_t sumsSize = 0;
   const bool full = check == SumsCheck::Full;
-  if (haveMoves && reader.open && !(full ? ReadCategorySums(sums) : CategorySumsSize(sumsSize))) {
-    // OBJECTSUM.DAT cannot be read: it is left as it is (reported).
+  if (haveMoves && reader.open && !CategorySumsSize(sumsSize)) {
+    // OBJECTSUM.DAT cannot be opened: it is left as it is (reported).
   } else if (!haveMoves || !reader.open) {
     // Nothing to count from: months not yet stored get zero sums.
     for (int m = 0; m <= last; ++m)
       if (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m))) months.push_back(m);
     judged = !haveMoves;
   } else {
-    if (full) sumsSize = static_cast<int32_t>(sums.size());
     const size_t whole = static_cast<size_t>(sumsSize) / kObjectSumRecordSize * kObjectSumRecordSize;
     if (whole != static_cast<size_t>(sumsSize)) {
       BeginCriticalWrite();
@@ -374,7 +446,17 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
       EndCriticalWrite();
       repaired = true;
     }
+    const bool cut = repaired;
     judged = true;
+    // The full check reads OBJECTSUM.DAT along with the months; the last
+    // positions it has counted are put back when it cannot be read to the
+    // end, and nothing is stored then.
+    SumsReader stored;
+    if (full) OpenSumsReader(stored, static_cast<int32_t>(whole / kObjectSumRecordSize));
+    std::vector<int32_t> storedLasts;
+    MonthCount count;
+    bool anyCounted = false;  // count holds the last month counted
+    bool sumsUnreadable = false;
     for (int m = 0; m <= last; ++m) {
       const Real48 storedExpense = ExpenseByMonth(m);
       const Real48 storedIncome = IncomeByMonth(m);
@@ -382,21 +464,27 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
       const size_t at = static_cast<size_t>(m) * kObjectSumRecordSize;
       const bool haveSums = at + kObjectSumRecordSize <= whole;
       bool differs = !haveSums;
+      const uint8_t* storedSums = nullptr;
       if (full) {
         // Every past month is counted again and compared with what is
         // stored: a month whose stored figures disagree with MOVE.DAT is
         // stored anew.
+        if (haveSums && (storedSums = SumsRecordAt(stored, m)) == nullptr) {
+          sumsUnreadable = true;
+          break;
+        }
         const YearMonth ym = MonthOfNumber(m, BaseMonth());
         const int32_t storedLast = MonthLastRecord(m);
-        Real48 expense, income;
-        if (!CountMonth(reader, ym.year, ym.month, expense, income)) {
-          SetMonthLastRecord(m, storedLast);
+        if (!CountMonthInto(reader, ym.year, ym.month, count)) {
           judged = false;
           break;  // unreadable: reported; nothing past it is judged
         }
-        differs = differs || !Near(storedExpense, expense) || !Near(storedIncome, income) ||
-                  storedLast != MonthLastRecord(m) ||
-                  !SumsNear(DecodeObjectSumRecord(sums.data() + at), CategorySumsNow());
+        anyCounted = true;
+        storedLasts.push_back(storedLast);
+        SetMonthLastRecord(m, count.last);
+        differs = differs || !NearCount(storedExpense.bytes, count.expense()) ||
+                  !NearCount(storedIncome.bytes, count.income()) || storedLast != count.last ||
+                  !SumsNearCount(storedSums, count);
       }
       if (notStored && !differs && haveSums && m > 0) {
         // A month without a transaction looks as if it was never stored
@@ -418,10 +506,22 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
             break;  // unreadable: reported; nothing past it is judged
           }
         }
-        if (empty && (full ? AllZero(sums.data() + at, kObjectSumRecordSize) : CategorySumsRecordEmpty(m))) continue;
+        if (empty && (full ? AllZero(storedSums, kObjectSumRecordSize) : CategorySumsRecordEmpty(m))) continue;
       }
       if (notStored || differs) months.push_back(m);
       if (!notStored && differs) repaired = true;
+    }
+    if (full) CloseFile(stored.file);
+    if (sumsUnreadable) {
+      // OBJECTSUM.DAT cannot be read: it is left as it is (reported), and
+      // so is everything else.
+      for (size_t i = 0; i < storedLasts.size(); ++i) SetMonthLastRecord(static_cast<int>(i), storedLasts[i]);
+      months.clear();
+      repaired = cut;
+      judged = false;
+    } else if (anyCounted) {
+      // The category sums of the last month counted, as a count leaves them.
+      SetCategorySumsNow(RoundedSums(count));
     }
   }
   StoreMonths(haveMoves ? &reader : nullptr, months);

@@ -62,7 +62,6 @@ MoveRecord DecodeMoveRecord(const uint8_t* in) {
 
 uint16_t MoveYearOf(const uint8_t* in) { return LoadU16(in + 0); }
 uint8_t MoveMonthOf(const uint8_t* in) { return in[2]; }
-uint8_t MoveCategoryOf(const uint8_t* in) { return in[32]; }
 Real48 MoveAmountOf(const uint8_t* in) { return LoadReal48(in + 33); }
 
 std::string DescriptionText(const MoveRecord& r) { return TextOf(r.descriptionLength, r.description); }

@@ -60,7 +60,7 @@ MoveBytes EncodeMoveRecord(const MoveRecord& r);
 // one field of many records without decoding them whole.
 uint16_t MoveYearOf(const uint8_t* in);
 uint8_t MoveMonthOf(const uint8_t* in);
-uint8_t MoveCategoryOf(const uint8_t* in);
+inline uint8_t MoveCategoryOf(const uint8_t* in) { return in[32]; }
 Real48 MoveAmountOf(const uint8_t* in);
 
 // The description as text (at most 27 bytes, whatever the length byte says).

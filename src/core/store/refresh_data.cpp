@@ -196,9 +196,11 @@ TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
     Assign(f, kCategoryIndexFile);
     Reset(f, kCategoryByteSize);
     inStep = f.fd >= 0 && RecordsIn(f) == result.transactions;
-    std::array<uint8_t, kMoveBlock> categories;
-    for (int32_t first = 0; compare && inStep && first < result.transactions; first += kMoveBlock) {
-      const int32_t want = std::min<int32_t>(result.transactions - first, kMoveBlock);
+    // OBJTINDEX.DAT a page at a time, MOVE.DAT a block at a time.
+    constexpr int32_t kCategoriesRead = 4096;
+    std::array<uint8_t, kCategoriesRead> categories;
+    for (int32_t first = 0; compare && inStep && first < result.transactions; first += kCategoriesRead) {
+      const int32_t want = std::min<int32_t>(result.transactions - first, kCategoriesRead);
       uint16_t done = 0;
       BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done);
       if (done != want) break;  // unreadable: left as it is, reported

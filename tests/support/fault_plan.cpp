@@ -23,12 +23,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // Runs before the seam counts the step: a fault due now is injected as the
 // very next step of its kind, which is this one.
-void Observe(FileStep kind, std::string_view dosName, bool /*writing*/) {
+void Observe(FileStep kind, std::string_view dosName, bool writing) {
   Armed* due = nullptr;
   for (Armed& a : gArmed) {
     if (a.fired) continue;
     if (a.fault.step != FileStep::Any && a.fault.step != kind) continue;
     if (!a.fault.name.empty() && !SameName(a.fault.name, dosName)) continue;
+    if (a.fault.writesOnly && !writing) continue;
     if (++a.seen == a.fault.n && !due) due = &a;
   }
   if (!due) return;

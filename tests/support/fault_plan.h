@@ -16,6 +16,7 @@ struct Fault {
   std::string name;  // the DOS name as the program gives it; "" for any file
   int n = 1;         // the n-th matching step fails
   int code = 0;      // with this I/O result
+  bool writesOnly = false;  // count only the steps that write (a create, erase, rename, stamp...)
 };
 
 // Arms the faults (replacing any armed before, and any step observer).

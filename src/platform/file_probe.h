@@ -3,6 +3,7 @@
 // program asks, each caller reading the answer by its own rule.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // What opening a file for reading (and closing it again) found.
@@ -12,6 +13,8 @@ struct FileProbe {
   // The first failure: of the open (then neither present nor missing unless
   // it was error 2), or of the close after the file opened. 0 for none.
   int code = 0;
+  // present: the file's size in bytes; -1 when it could not be read.
+  int64_t size = -1;
 };
 
 // Opens the file `dosName` for reading as an untyped file and closes it

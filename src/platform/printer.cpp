@@ -63,16 +63,16 @@ uint8_t PrinterStatus() {
 void ForcePrinterStatus(int status) { gForced = status; }
 
 int PrinterWrite(std::string_view bytes) {
-  if (!OpenStream()) {
-    SetIOResult(kWriteFault);
-    return kWriteFault;
-  }
+  const int code = PrinterSend(bytes);
+  if (code != 0) SetIOResult(code);
+  return code;
+}
+
+int PrinterSend(std::string_view bytes) {
+  if (!OpenStream()) return kWriteFault;
   if (gPipe) {
     size_t n = std::fwrite(bytes.data(), 1, bytes.size(), gPipe);
-    if (n != bytes.size() || std::fflush(gPipe) != 0) {
-      SetIOResult(kWriteFault);
-      return kWriteFault;
-    }
+    if (n != bytes.size() || std::fflush(gPipe) != 0) return kWriteFault;
     return 0;
   }
   size_t done = 0;
@@ -80,16 +80,14 @@ int PrinterWrite(std::string_view bytes) {
     ssize_t n = write(gFd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      int code = (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : kWriteFault;  // a full disk: write error
-      SetIOResult(code);
-      return code;
+      return (n == 0 || errno == ENOSPC || errno == EDQUOT) ? kWriteError : kWriteFault;  // a full disk: write error
     }
     done += static_cast<size_t>(n);
   }
   return 0;
 }
 
-void PrintScreen() {
+int PrintScreen() {
   std::string page;
   page.reserve(kScreenRows * (kScreenColumns + 2));
   for (int r = 1; r <= kScreenRows; ++r) {
@@ -99,7 +97,7 @@ void PrintScreen() {
     }
     page += "\r\n";
   }
-  PrinterWrite(page);
+  return PrinterSend(page);
 }
 
 void ClosePrinter() {

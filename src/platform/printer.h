@@ -22,10 +22,14 @@ void ForcePrinterStatus(int status);  // -1 = computed
 // Writes bytes to LPT1. Returns the I/O result (0 or 101/160) and also sets
 // it as the pending IOResult on failure.
 int PrinterWrite(std::string_view bytes);
+// The same, returning the I/O result only: nothing is left pending (the
+// screen kit collects the printer's results itself).
+int PrinterSend(std::string_view bytes);
 
 // BIOS print-screen: the 25 rows of the text screen, each 80 character bytes
-// then CR LF.
-void PrintScreen();
+// then CR LF. Returns the I/O result of the write (as PrinterSend: nothing
+// is left pending).
+int PrintScreen();
 
 // Flushes and closes the stream (at exit).
 void ClosePrinter();

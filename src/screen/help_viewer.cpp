@@ -32,9 +32,24 @@ constexpr int kPrintWidth = 80;
 constexpr std::string_view kLegend = texts::help_viewer::kLegend;
 
 // Keeps the last failed step's I/O result.
-void Collect(int& code) {
-  const int result = IOResult();
+void Keep(int& code, int result) {
   if (result != 0) code = result;
+}
+
+// ReadLine with its I/O result kept.
+bool ReadKept(DosFile& f, std::string& line, int& code) {
+  int result = 0;
+  const bool read = ReadLine(f, line, &result);
+  Keep(code, result);
+  return read;
+}
+
+// EofText with its I/O result kept.
+bool EofKept(DosFile& f, int& code) {
+  int result = 0;
+  const bool eof = EofText(f, &result);
+  Keep(code, result);
+  return eof;
 }
 
 // A help line as shown: control characters become blanks, cut and padded to
@@ -50,8 +65,7 @@ std::string DisplayLine(std::string line) {
 int SkipLines(DosFile& f, int count, int& ioCode) {
   std::string line;
   int read = 0;
-  while (read < count && ReadLine(f, line)) ++read;
-  Collect(ioCode);
+  while (read < count && ReadKept(f, line, ioCode)) ++read;
   return read;
 }
 
@@ -60,18 +74,15 @@ int SkipLines(DosFile& f, int count, int& ioCode) {
 // or holds no line at all.
 bool OpenAtPage(DosFile& f, int& page, int& ioCode) {
   Assign(f, kHelpFile);
-  ResetText(f);
-  Collect(ioCode);
+  Keep(ioCode, ResetText(f));
   if (f.fd < 0) return false;
   const int wanted = page * kHelpPageLines;
   const int skipped = SkipLines(f, wanted, ioCode);
-  if (skipped == wanted && !EofText(f)) return true;
-  Close(f);
-  Collect(ioCode);
+  if (skipped == wanted && !EofKept(f, ioCode)) return true;
+  Keep(ioCode, Close(f));
   if (skipped == 0) return false;
   page = (skipped - 1) / kHelpPageLines;
-  ResetText(f);
-  Collect(ioCode);
+  Keep(ioCode, ResetText(f));
   if (f.fd < 0) return false;
   SkipLines(f, page * kHelpPageLines, ioCode);
   return true;
@@ -82,14 +93,13 @@ bool OpenAtPage(DosFile& f, int& page, int& ioCode) {
 void ShowPage(DosFile& f, bool& windowOpen, int& ioCode) {
   std::string title;
   std::string line;
-  if (!ReadLine(f, title)) title.clear();
+  if (!ReadKept(f, title, ioCode)) title.clear();
   std::vector<std::string> display;
   for (int i = 0; i < kTextRows; ++i) {
-    if (!ReadLine(f, line)) line.clear();
+    if (!ReadKept(f, line, ioCode)) line.clear();
     display.push_back(DisplayLine(line));
   }
-  ReadLine(f, line);  // the page's last line is not shown
-  Collect(ioCode);
+  ReadKept(f, line, ioCode);  // the page's last line is not shown
   for (char& ch : title)
     if (static_cast<uint8_t>(ch) < 32) ch = ' ';
   display.push_back(std::string(kLineWidth, static_cast<char>(0xC4)));
@@ -142,21 +152,19 @@ void ShowHelp(uint16_t firstPage) {
     const uint8_t command = ReadCommand(page);
     if (command == kKeyEsc) break;
     if (command == kKeyPgDn) {
-      if (EofText(f)) continue;  // the last page stays
+      if (EofKept(f, ioCode)) continue;  // the last page stays
       ++page;
       ShowPage(f, windowOpen, ioCode);
       continue;
     }
     if (command == kKeyPgUp) --page;
     else PrintHelpFile();  // Alt+P
-    Close(f);
-    Collect(ioCode);
+    Keep(ioCode, Close(f));
     if (!OpenAtPage(f, page, ioCode)) break;
     ShowPage(f, windowOpen, ioCode);
   }
 
-  if (f.fd >= 0) Close(f);
-  Collect(ioCode);
+  if (f.fd >= 0) Keep(ioCode, Close(f));
   if (windowOpen) ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);
   ReportIOError(ioCode, 10, 10, 1);
   WindowLevel = savedLevel;
@@ -171,20 +179,16 @@ void PrintHelpFile() {
   int readCode = 0;
   DosFile f;
   Assign(f, kHelpFile);
-  ResetText(f);
-  Collect(readCode);
+  Keep(readCode, ResetText(f));
   if (f.fd >= 0) {
     std::string line;
-    while (ReadLine(f, line)) {
-      Collect(readCode);
+    while (ReadKept(f, line, readCode)) {
       if (line.size() > kPrintWidth) line.resize(kPrintWidth);
       PrinterSendLine(line);
       Delay(10);
       if (PrintStopRequested()) break;
     }
-    Collect(readCode);
-    Close(f);
-    Collect(readCode);
+    Keep(readCode, Close(f));
   }
 
   const int printCode = TakePrinterResult();

@@ -8,7 +8,6 @@
 #include "platform/bios_keys.h"
 #include "platform/console.h"
 #include "platform/cp862.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/window_stack.h"
@@ -49,26 +48,19 @@ bool PrinterReady() {
 void PrinterSendLine(std::string_view bytes) {
   std::string line(bytes);
   line += "\r\n";
-  const int result = PrinterWrite(line);
+  const int result = PrinterSend(line);
   if (result != 0) gPrinterResult = result;
 }
 
 int TakePrinterResult() {
   const int result = gPrinterResult;
   gPrinterResult = 0;
-  if (result != 0) IOResult();  // the failed write left it pending too
   return result;
 }
 
 void PrintWholeScreen() {
-  const int pending = IOResult();
-  PrintScreen();
-  const int result = IOResult();
-  if (pending != 0) SetIOResult(pending);
-  if (result != 0) {
-    gPrinterResult = result;
-    SetIOResult(result);
-  }
+  const int result = PrintScreen();
+  if (result != 0) gPrinterResult = result;
 }
 
 std::string_view TableHeaderLine(int kind) {

@@ -31,9 +31,9 @@ bool PrinterReady();
 // Sends bytes followed by CR LF. A failure is collected, not shown.
 void PrinterSendLine(std::string_view bytes);
 
-// The collected I/O result of the printer writes since the last take (0 when
-// all went well); taking it clears it, and clears the pending I/O result the
-// failed write left behind.
+// The collected I/O result of the printer writes since the last take: that
+// of the last write that failed (0 when all went well). Taking it clears
+// it. The writes leave no I/O result pending.
 int TakePrinterResult();
 
 // kind 1: the page header, four lines: the mode line (ESC W 0, ESC P, 0x0F),

@@ -10,6 +10,7 @@
 #include "app/maintenance/diskette.h"
 #include "maint_fixture.h"
 #include "platform/files.h"
+#include "support/fault_plan.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
 #include "support/screen_texts.h"
@@ -206,6 +207,64 @@ TEST_F(BackupTest, MissingLauncherIsReportedAndTheBackupStands) {
   ExpectBooks(CurrentBooks(), "A:");
   EXPECT_TRUE(DumpShows(screen_texts::kBackupDone));
   EXPECT_FALSE(KeysRanOut());  // the Esc closed the "file not found" report
+}
+
+}  // namespace
+
+namespace {
+
+// Two steps of one backup fail. The copies stop at their first failure (a
+// temporary copy that cannot be removed after it is not told: the backup's
+// failure is the copy's); once every file is on the diskette, the backup
+// goes on to stamp the launcher after an old file could not be removed, and
+// each failure is told in its own window: the stamp's as it fails, then the
+// removal's with the backup's outcome.
+TEST_F(BackupTest, TwoFailedStepsAreToldAsTheBackupGoesOn) {
+  using fault_plan::Fault;
+  struct Case {
+    const char* what;
+    bool noBalance;  // the books have no REMAINDER.DAT: the diskette's old one goes
+    std::vector<Fault> faults;
+    std::vector<int> shown;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"an old file's removal, then the stamp", true,
+       {{FileStep::Open, "A:REMAINDER.DAT", 1, 5, true}, {FileStep::Write, "START.EXE", 1, 162}},
+       {162, 5}, {}},
+      {"a copy, then the removal of its temporary: the copy's", false,
+       {{FileStep::Write, "A:INDEX.$$N", 1, 101}, {FileStep::Open, "A:INDEX.$$N", 2, 5, true}},
+       {101}, screen_texts::kBackupNotDone},
+      {"a copy's write and its close: the write's", false,
+       {{FileStep::Write, "A:OBJECT.$$N", 1, 150}, {FileStep::Close, "A:OBJECT.$$N", 1, 162}},
+       {150}, screen_texts::kBackupNotDone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(BooksDir() + "/A")) std::filesystem::remove(e.path());
+    WriteBooks(OlderBooks(), "A:");
+    WriteBooks(CurrentBooks());
+    if (c.noBalance) std::filesystem::remove(PathOf("REMAINDER.DAT"));
+    std::string keys = "\"x\"";
+    for (std::size_t i = 0; i < c.shown.size(); ++i) keys += " dump Esc";
+    Keys(keys);
+    fault_plan::ArmFaults(c.faults);
+
+    BackupData();
+
+    EXPECT_EQ(fault_plan::FaultsFired(), static_cast<int>(c.faults.size()));
+    fault_plan::DisarmFaults();
+    EXPECT_EQ(ErrorCodesShown({2, 5, 100, 101, 150, 152, 162}), c.shown);
+    if (c.message.empty()) {
+      EXPECT_TRUE(DumpShows(StaleNotRemovedText("REMAINDER.DAT")));
+      EXPECT_TRUE(ReadFileBytes("A:MOVE.DAT") == CurrentBooks().move);
+    } else {
+      EXPECT_TRUE(DumpShows(c.message));
+      ExpectBooks(OlderBooks(), "A:");
+    }
+    EXPECT_FALSE(KeysRanOut());
+    EXPECT_EQ(KeysLeft(), 0u);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/shell/file_date.h"
 #include "maint_fixture.h"
 #include "platform/files.h"
+#include "support/fault_plan.h"
 #include "screen/io_error.h"
 #include "screen/window_stack.h"
 
@@ -216,6 +217,56 @@ TEST_F(CopyFileTest, SetFileDateOfAMissingFileReportsIt) {
   EXPECT_TRUE(ShowsError(2));
   EXPECT_FALSE(FileExistsHere("START.EXE"));
   EXPECT_FALSE(KeysRanOut());
+}
+
+}  // namespace
+
+namespace {
+
+// Two steps of one copy fail. A copy stops at its first failure, and what it
+// tidies after it (closing the copy, removing a temporary) is no failure of
+// its own to tell: the one report names the step the copy stopped at, and
+// every target keeps its old content.
+TEST_F(CopyFileTest, TwoFailedStepsTellTheStepTheCopyStoppedAt) {
+  using fault_plan::Fault;
+  struct Case {
+    const char* what;
+    bool set;  // MOVE.DAT and INDEX.DAT together, else MOVE.DAT alone
+    std::vector<Fault> faults;
+    int shown;
+  };
+  const Case cases[] = {
+      {"a write, then the close of the copy", false,
+       {{FileStep::Write, "A:MOVE.$$N", 2, 101}, {FileStep::Close, "A:MOVE.$$N", 1, 162}}, 101},
+      {"a read of the source, then the close of the copy", false,
+       {{FileStep::Read, "MOVE.DAT", 2, 100}, {FileStep::Close, "A:MOVE.$$N", 1, 150}}, 100},
+      {"the close of the copy, then the removal of the temporary", false,
+       {{FileStep::Close, "A:MOVE.$$N", 1, 162}, {FileStep::Open, "A:MOVE.$$N", 2, 5, true}}, 162},
+      {"the second file's write, then the removal of the first temporary", true,
+       {{FileStep::Write, "A:INDEX.$$N", 1, 150}, {FileStep::Open, "A:MOVE.$$N", 2, 5, true}}, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FilesIn("A")) std::filesystem::remove(PathOf("A:" + name));
+    WriteFileBytes("MOVE.DAT", Pattern(2 * 15360 + 100, 5));
+    WriteFileBytes("INDEX.DAT", "new index");
+    WriteFileBytes("A:MOVE.DAT", "the good old backup");
+    WriteFileBytes("A:INDEX.DAT", "old index");
+    Keys("dump Esc");
+    fault_plan::ArmFaults(c.faults);
+
+    const FileCopy copies[] = {{"MOVE.DAT", "A:MOVE.DAT"}, {"INDEX.DAT", "A:INDEX.DAT"}};
+    const bool copied = c.set ? CopyFileSet(copies) : CopyFile("MOVE.DAT", "A:MOVE.DAT");
+
+    EXPECT_EQ(fault_plan::FaultsFired(), static_cast<int>(c.faults.size()));
+    fault_plan::DisarmFaults();
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(ErrorCodesShown({2, 5, 100, 101, 150, 152, 162}), std::vector<int>{c.shown});
+    EXPECT_EQ(ReadFileBytes("A:MOVE.DAT"), "the good old backup");
+    EXPECT_EQ(ReadFileBytes("A:INDEX.DAT"), "old index");
+    EXPECT_FALSE(KeysRanOut());
+    EXPECT_EQ(KeysLeft(), 0u);
+  }
 }
 
 }  // namespace

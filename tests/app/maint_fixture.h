@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "core/store/records.h"
 #include "platform/cp862.h"
 #include "platform/files.h"
+#include "platform/io_error_texts.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
 #include "support/books_builder.h"
@@ -110,6 +112,24 @@ class MaintTest : public AppTest {
       if (e.is_regular_file()) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
+  }
+
+  // The I/O error reports in the dumps, in order: for each dump that shows
+  // the report line of one of the codes, that code.
+  std::vector<int> ErrorCodesShown(std::initializer_list<int> codes) const {
+    std::vector<int> shown;
+    for (const ScreenSnapshot& s : Dumps())
+      for (int code : codes) {
+        std::string line = IOErrorLine(code);
+        while (!line.empty() && line.back() == ' ') line.pop_back();  // a full row drops its last blank
+        bool found = false;
+        for (int row = 1; row <= 25 && !found; ++row) found = SnapshotText(s, row, 1, 80).find(line) != std::string::npos;
+        if (found) {
+          shown.push_back(code);
+          break;
+        }
+      }
+    return shown;
   }
 
   // Whether any dump shows the text on row 10.

@@ -12,6 +12,7 @@
 #include "core/store/month_tables.h"
 #include "maint_fixture.h"
 #include "platform/files.h"
+#include "support/fault_plan.h"
 #include "screen/window_stack.h"
 #include "support/screen_texts.h"
 
@@ -151,6 +152,49 @@ TEST_F(RestoreTest, FileTheDisketteLacksIsLeftAsItIs) {
   EXPECT_TRUE(ReadFileBytes("REMAINDER.DAT") == CurrentBooks().remainder);
   EXPECT_TRUE(DumpShows(screen_texts::kRestoreDone));
   EXPECT_EQ(EscKeysFed(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two steps of one restore fail: it stops at the first, and a temporary copy
+// that cannot be removed after it is not told; the failure told is the
+// copy's, and the books stay as they were.
+TEST_F(RestoreTest, TwoFailedStepsTellTheCopyThatStoppedIt) {
+  using fault_plan::Fault;
+  struct Case {
+    const char* what;
+    std::vector<Fault> faults;
+    int shown;
+  };
+  const Case cases[] = {
+      {"a copy, then the removal of its temporary",
+       {{FileStep::Write, "INDEX.$$N", 1, 101}, {FileStep::Open, "INDEX.$$N", 2, 5, true}}, 101},
+      {"a copy's write and its close", {{FileStep::Write, "OBJECT.$$N", 1, 162}, {FileStep::Close, "OBJECT.$$N", 1, 150}},
+       162},
+      {"a read of the diskette, then the removal of the first temporary",
+       {{FileStep::Read, "A:OBJECT.LST", 1, 100}, {FileStep::Open, "MOVE.$$N", 2, 5, true}}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Keys("\"f\" \"x\" \"f\" dump Esc");
+    fault_plan::ArmFaults(c.faults);
+
+    RestoreData();
+
+    EXPECT_EQ(fault_plan::FaultsFired(), static_cast<int>(c.faults.size()));
+    fault_plan::DisarmFaults();
+    EXPECT_EQ(ErrorCodesShown({2, 5, 100, 101, 150, 152, 162}), std::vector<int>{c.shown});
+    EXPECT_TRUE(DumpShows(screen_texts::kRestoreNotDone));
+    ExpectBooks(CurrentBooks());
+    EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), "\x05\x06\x07");
+    EXPECT_FALSE(KeysRanOut());
+    EXPECT_EQ(KeysLeft(), 0u);
+    // A temporary that could not be removed is left for the next start.
+    for (const std::string& name : FilesIn(""))
+      if (name.find(".$$") != std::string::npos) std::filesystem::remove(PathOf(name));
+  }
 }
 
 }  // namespace

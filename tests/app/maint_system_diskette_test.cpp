@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/maintenance/system_diskette.h"
 #include "maint_fixture.h"
 #include "platform/files.h"
+#include "support/fault_plan.h"
 #include "screen/window_stack.h"
 
 namespace {
@@ -173,3 +175,64 @@ TEST_F(SystemDisketteTest, DateEntrySetupFailureKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// The diskette is made file by file, on past a file that failed: each
+// failure is reported in its own window as it happens, so the last window
+// shows the last failure. The start-up batch file tries both its lines and
+// tells the last one that failed.
+TEST_F(SystemDisketteTest, EachFailedStepIsToldAndTheLastWindowShowsTheLastOne) {
+  struct Case {
+    const char* what;
+    bool batchFile;  // DateEntrySetup (K: both lines) instead of MakeSystemDiskette
+    std::vector<fault_plan::Fault> faults;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {"two program files",
+       false,
+       {{FileStep::Write, "A:START.$$N", 1, 101}, {FileStep::Write, "A:HELP.$$N", 1, 150}},
+       {101, 150}},
+      {"a program file, then the category list",
+       false,
+       {{FileStep::Open, "A:ZORVIK.$$N", 1, 152}, {FileStep::Write, "A:OBJECT.$$N", 1, 162}},
+       {152, 162}},
+      {"the category list's write and its close: the write's",
+       false,
+       {{FileStep::Write, "A:OBJECT.$$N", 1, 101}, {FileStep::Close, "A:OBJECT.$$N", 1, 162}},
+       {101}},
+      {"both lines of the batch file: the second's", true,
+       {{FileStep::Write, "", 1, 101}, {FileStep::Write, "", 2, 150}}, {150}},
+      {"the first line only", true, {{FileStep::Write, "", 1, 162}}, {162}},
+      {"the second line and the close: the line's", true,
+       {{FileStep::Write, "", 2, 101}, {FileStep::Close, "AUTOEXEC.$$N", 1, 162}}, {101}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(BooksDir() + "/A")) std::filesystem::remove(e.path());
+    WriteFileBytes("AUTOEXEC.BAT", "START\r\n");
+    std::string keys = "\"k\"";
+    for (std::size_t i = 0; i < c.shown.size(); ++i) keys += " dump Esc";
+    Keys(keys);
+    fault_plan::ArmFaults(c.faults);
+
+    if (c.batchFile) DateEntrySetup();
+    else MakeSystemDiskette();
+
+    EXPECT_EQ(fault_plan::FaultsFired(), static_cast<int>(c.faults.size()));
+    fault_plan::DisarmFaults();
+    EXPECT_EQ(ErrorCodesShown({2, 5, 101, 150, 152, 162}), c.shown);
+    EXPECT_FALSE(KeysRanOut());
+    EXPECT_EQ(KeysLeft(), 0u);
+    if (c.batchFile) {
+      EXPECT_EQ(ReadFileBytes("AUTOEXEC.BAT"), "START\r\n");  // the old file stays
+    } else {
+      // Every file that did not fail is on the diskette whole.
+      for (const char* name : {"START.EXE", "ZORVIK.EXE", "HELP.DOC", "AUTOEXEC.BAT"}) {
+        const std::string target = std::string("A:") + name;
+        if (FileExistsHere(target)) {
+          EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(name)) << name;
+        }
+      }
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "screen/help_viewer.h"
 #include "screen/printer_output.h"
+#include "support/fault_plan.h"
 #include "support/screen_texts.h"
 
 namespace {
@@ -215,6 +216,49 @@ TEST_F(HelpViewerTest, PrinterWriteFailureIsReportedOnceAfterPrinting) {
   EXPECT_EQ(IOResult(), 0);
   EXPECT_FALSE(KeysRanOut());
   EXPECT_EQ(KeysLeft(), 0u);
+}
+
+// Reading the help file goes on to close it after a read failed, and the
+// viewer and its printout tell the last failure of the file; a printout
+// tells the printer's failure before any of the file's.
+TEST_F(HelpViewerTest, TheLastFailureOfTheFileIsTold) {
+  using fault_plan::Fault;
+  struct Case {
+    const char* what;
+    bool print;            // PrintHelpFile, else ShowHelp
+    const char* printer;   // the printer's target ("" the printer file)
+    std::vector<Fault> faults;
+    int told;
+  };
+  const Case cases[] = {
+      {"viewing: a read, then the close", false, "",
+       {{FileStep::Read, "HELP.DOC", 1, 100}, {FileStep::Close, "HELP.DOC", 2, 162}}, 162},
+      {"viewing: a read only", false, "", {{FileStep::Read, "HELP.DOC", 1, 100}}, 100},
+      {"printing: a read, then the close", true, "",
+       {{FileStep::Read, "HELP.DOC", 1, 100}, {FileStep::Close, "HELP.DOC", 1, 162}}, 162},
+      {"printing: the printer, then the close", true, "/dev/full",
+       {{FileStep::Close, "HELP.DOC", 1, 162}}, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes("HELP.DOC", NumberedFile(42));
+    SetPrinterTarget(*c.printer ? std::string(c.printer) : BooksDir() + "/LPT1.PRN");
+    ForcePrinterStatus(0x90);
+    Keys(c.print ? "dump Esc" : "Esc dump Esc");  // the viewer tells it as it closes
+    fault_plan::ArmFaults(c.faults);
+
+    if (c.print) PrintHelpFile();
+    else ShowHelp(0);
+
+    EXPECT_EQ(fault_plan::FaultsFired(), static_cast<int>(c.faults.size()));
+    fault_plan::DisarmFaults();
+    ASSERT_EQ(Dumps().size(), 1u);
+    const std::string told = " " + std::to_string(c.told) + " ";
+    EXPECT_NE(headless_test::SnapshotRowUtf8(Dumps()[0], 10).find(told), std::string::npos)
+        << headless_test::SnapshotRowUtf8(Dumps()[0], 10);
+    EXPECT_FALSE(KeysRanOut());
+    EXPECT_EQ(KeysLeft(), 0u);
+  }
 }
 
 }  // namespace

@@ -296,6 +296,51 @@ TEST_F(PrintSessionTest, StoppedPrintoutStillReportsItsWriteFailure) {
   EXPECT_EQ(KeysLeft(), 0u);
 }
 
+// A printout goes on past a failed write: what is told at its end is the
+// last write that failed, whatever came after it.
+TEST_F(PrintSessionTest, TheLastFailedWriteIsTheOneTold) {
+  // Where each step of the printout goes: a full disk fails with 101, a
+  // printer that is not there with 160; "" the printer file, which takes it.
+  struct Case {
+    const char* what;
+    const char* header;  // the page header and title lines
+    const char* row;     // one table row
+    const char* screen;  // a print-screen
+    const char* end;     // the table's closing line and the form feed
+    int told;
+  };
+  const Case cases[] = {
+      {"a full disk, then no printer", "/dev/full", "off", "", "", 160},
+      {"no printer, then a full disk", "off", "", "/dev/full", "", 101},
+      {"a failure, then writes that went well", "off", "", "", "", 160},
+      {"the print-screen, then the end", "", "", "off", "/dev/full", 101},
+      {"a full disk, then the print-screen", "", "/dev/full", "off", "", 160},
+  };
+  const std::string file = BooksDir() + "/LPT1.PRN";
+  const auto target = [&](const char* where) { SetPrinterTarget(*where ? where : file); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForcePrinterStatus(0x90);
+    Keys("dump Esc");
+    PrintJob job;
+    target(c.header);
+    ASSERT_TRUE(PrintBegin(job, {"Title"}, 2));
+    target(c.row);
+    EXPECT_TRUE(PrintLine(job, "row 1"));
+    target(c.screen);
+    PrintWholeScreen();
+    target(c.end);
+    PrintEnd(job);
+    ASSERT_EQ(Dumps().size(), 1u);
+    const std::string told = " " + std::to_string(c.told) + " ";
+    EXPECT_NE(headless_test::SnapshotRowUtf8(Dumps()[0], 10).find(told), std::string::npos)
+        << headless_test::SnapshotRowUtf8(Dumps()[0], 10);
+    EXPECT_EQ(TakePrinterResult(), 0);  // told once
+    EXPECT_FALSE(KeysRanOut());
+    EXPECT_EQ(KeysLeft(), 0u);
+  }
+}
+
 TEST_F(PrintSessionTest, PrintEndEmptiesTheKeyboardBuffer) {
   PrintJob job;
   ASSERT_TRUE(PrintBegin(job, {"Title"}, 0));

@@ -180,7 +180,6 @@ void BackupData() {
   }
   EndBooksChange();
   UnlockDrive(drive);
-  ReportIOError(IOResult(), 10, 10, 1);
 }
 
 void RestoreData() {
@@ -234,7 +233,6 @@ void RestoreData() {
     EndCriticalWrite();
     EndBooksChange();
     MessageBox(10, kSingleFrame, 3, 1, partlyDone ? kRestoreCutShort : kRestoreNotDone);
-    ReportIOError(IOResult(), 10, 10, 1);
     return;
   }
   // Every screen's place in the data, also the transaction screen's page

@@ -53,22 +53,18 @@ int CopyInto(DosFile& source, const std::string& name, const std::string& target
   DosFile out;
   Assign(out, name);
   CreateInPlaceOf(out, target);
-  Rewrite(out, 1);
-  int code = IOResult();
+  int code = Rewrite(out, 1);
   if (code) return code;
   for (;;) {
     uint16_t got = 0;
-    BlockRead(source, buffer.data(), kCopyBufferSize, &got);
-    code = IOResult();
+    code = BlockRead(source, buffer.data(), kCopyBufferSize, &got);
     if (code || got == 0) break;
     uint16_t put = 0;
-    BlockWrite(out, buffer.data(), got, &put);
-    code = IOResult();
+    code = BlockWrite(out, buffer.data(), got, &put);
     if (!code && put < got) code = kWriteError;
     if (code) break;
   }
-  Close(out);
-  const int closed = IOResult();
+  const int closed = Close(out);
   return code ? code : closed;
 }
 
@@ -119,11 +115,9 @@ int ReplaceWithNewFiles(std::span<const std::string> targets) {
   BeginCriticalWrite();
   int code = 0;
   for (const std::string& target : targets) {
-    IOResult();
     DosFile f;
     Assign(f, TemporaryCopyName(target));
-    ReplaceFile(f, target);
-    code = IOResult();
+    code = ReplaceFile(f, target);
     if (code) break;
   }
   if (code)
@@ -146,12 +140,10 @@ int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor) {
   for (std::size_t i = 0; i < n && !code; ++i) {
     targets[i] = std::string(Cut(copies[i].target));
     Assign(sources[i], Cut(copies[i].source));
-    Reset(sources[i], 1);
-    code = IOResult();
+    code = Reset(sources[i], 1);
     if (code) break;
     opened = i + 1;
-    sizes[i] = FileSize(sources[i]);
-    code = IOResult();
+    sizes[i] = FileSize(sources[i], &code);
   }
 
   // Room on each target's drive for all the copies going there: the free
@@ -166,8 +158,7 @@ int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor) {
       code = CopyInto(sources[i], TemporaryCopyName(targets[i]), targets[i], buffer);
     }
   }
-  for (std::size_t i = 0; i < opened; ++i) Close(sources[i]);
-  IOResult();  // the sources were only read
+  for (std::size_t i = 0; i < opened; ++i) Close(sources[i]);  // only read: nothing to lose
   if (code || !noRoomFor.empty())
     for (std::size_t i = 0; i < started; ++i) RemoveFile(TemporaryCopyName(targets[i]));
   return code;
@@ -175,7 +166,6 @@ int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor) {
 
 bool CopyFileSet(std::span<const FileCopy> copies, bool* partlyDone) {
   if (partlyDone) *partlyDone = false;
-  IOResult();  // a result left pending elsewhere is not this copy's to report
   const std::size_t n = copies.size();
   if (n == 0) return true;
   std::string noRoomFor;
@@ -216,8 +206,9 @@ bool CopyFile(std::string_view source, std::string_view target) {
   return CopyFileSet(std::span<const FileCopy>(&copy, 1));
 }
 
-void SetFileDate(std::string_view name, uint16_t year, uint8_t month, uint8_t day) {
-  IOResult();
-  SetFileStamp(Cut(name), year, month, day);
-  ReportIOError(IOResult(), 10, 10, 1);
+int SetFileDate(std::string_view name, uint16_t year, uint8_t month, uint8_t day) {
+  int code = 0;
+  SetFileStamp(Cut(name), year, month, day, &code);
+  ReportIOError(code, 10, 10, 1);
+  return code;
 }

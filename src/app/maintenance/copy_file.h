@@ -72,8 +72,8 @@ std::string TemporaryCopyName(std::string_view target);
 
 // Sets the DOS date stamp of an existing file (name cut to 20 characters;
 // year in four digits). A failure (for instance error 2, no such file) is
-// reported through ReportIOError.
-void SetFileDate(std::string_view name, uint16_t year, uint8_t month, uint8_t day);
+// reported through ReportIOError. Returns 0 or the code reported.
+int SetFileDate(std::string_view name, uint16_t year, uint8_t month, uint8_t day);
 
 // Shows the message about missing room for `target` until a key.
 void ShowNoRoom(std::string_view target);

@@ -55,17 +55,13 @@ int WriteDefaultCategoryFile(const std::string& target) {
     EncodeObjectName(name, bytes.data() + static_cast<std::size_t>(n) * kObjectNameSize);
   }
   const std::string temporary = TemporaryCopyName(target);
-  IOResult();
   DosFile f;
   Assign(f, temporary);
   CreateInPlaceOf(f, target);
-  Rewrite(f, kObjectNameSize);
-  int code = IOResult();
+  int code = Rewrite(f, kObjectNameSize);
   if (code) return code;
-  WriteRecords(f, bytes.data(), kCategoryNameCount);
-  code = IOResult();
-  Close(f);
-  const int closed = IOResult();
+  code = WriteRecords(f, bytes.data(), kCategoryNameCount);
+  const int closed = Close(f);
   if (!code) code = closed;
   if (code) {
     RemoveFile(temporary);
@@ -111,18 +107,15 @@ void DateEntrySetup() {
   if (IsEscKey(key)) return;
 
   const std::string temporary = TemporaryCopyName(kBatchFile);
-  IOResult();
   DosFile f;
   Assign(f, temporary);
   CreateInPlaceOf(f, kBatchFile);
-  RewriteText(f);
-  int code = IOResult();
+  int code = RewriteText(f);
   if (code == 0) {
-    if (!key.extended && IsNoKey(key.code)) WriteTextLine(f, "DATE");
-    WriteTextLine(f, "START");
-    code = IOResult();
-    Close(f);
-    const int closed = IOResult();
+    // Both lines are tried; the last one that failed is told.
+    if (!key.extended && IsNoKey(key.code)) code = WriteTextLine(f, "DATE");
+    if (const int start = WriteTextLine(f, "START"); start != 0) code = start;
+    const int closed = Close(f);
     if (!code) code = closed;
     if (code) RemoveFile(temporary);
   }

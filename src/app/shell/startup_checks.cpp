@@ -62,7 +62,6 @@ void ShowUntilKey(std::string_view text) {
 }  // namespace
 
 bool FileMissing(std::string_view name) {
-  IOResult();
   return ProbeFile(name).missing;
 }
 
@@ -146,16 +145,8 @@ void RecoverInterruptedChanges() {
   // Empty, as a creation cut short leaves it: never a file that holds
   // data, nor one that cannot be opened.
   const auto empty = [](std::string_view name) {
-    IOResult();
-    DosFile f;
-    Assign(f, name);
-    Reset(f, 1);
-    if (IOResult() != 0) return false;
-    const int32_t size = FileSize(f);
-    const bool sized = IOResult() == 0;
-    Close(f);
-    IOResult();
-    return sized && size == 0;
+    const FileProbe probe = ProbeFile(name);
+    return probe.present && probe.size == 0;
   };
   if (empty(kIndexFile)) {
     CreateIndexFile();

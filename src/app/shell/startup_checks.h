@@ -6,7 +6,7 @@
 
 // True when the named file does not exist. A file that exists but cannot be
 // opened is not missing: it must never be replaced by a fresh one. Leaves no
-// I/O result pending.
+// I/O result of its own.
 bool FileMissing(std::string_view name);
 
 // Loads the month table from INDEX.DAT and checks that today's month has an

@@ -14,8 +14,7 @@ namespace {
 constexpr int kCategorySumsRun = 16;
 constexpr size_t kRecordSize = kObjectSumRecordSize;
 
-void Collect(CategorySumsReader& reader) {
-  const int code = IOResult();
+void Collect(CategorySumsReader& reader, int code) {
   if (code != 0) reader.ioResult = code;
 }
 
@@ -38,9 +37,8 @@ int ReadRun(CategorySumsReader& reader, int first, int count, bool ahead, std::v
     const int want = std::min(kCategorySumsRun, to - m + 1);
     run.resize(static_cast<size_t>(want) * kRecordSize);
     uint16_t done = 0;
-    Seek(reader.file, m);
-    if (IOResult() == 0) BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
-    int code = IOResult();
+    int code = Seek(reader.file, m);
+    if (code == 0) code = BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
     // A record past the end of the file cannot be read: its month stays
     // zero and the report says so.
     if (code == 0 && done < want && !(ahead && (done > 0 || m > first))) code = kReadError;
@@ -75,11 +73,9 @@ const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
 
 void OpenCategorySums(CategorySumsReader& reader) {
   reader = CategorySumsReader{};
-  IOResult();  // the look leaves no result pending
   if (!ProbeFile(kCategorySumsFile).present) return;
   Assign(reader.file, kCategorySumsFile);
-  Reset(reader.file, kObjectSumRecordSize);
-  Collect(reader);
+  Collect(reader, Reset(reader.file, kObjectSumRecordSize));
   reader.open = reader.file.fd >= 0;
 }
 
@@ -114,8 +110,7 @@ CategorySum CategorySumOfMonth(CategorySumsReader& reader, int m, int category) 
 
 int CloseCategorySums(CategorySumsReader& reader) {
   if (reader.open) {
-    Close(reader.file);
-    Collect(reader);
+    Collect(reader, Close(reader.file));
   }
   const int code = reader.ioResult;
   reader = CategorySumsReader{};

@@ -63,8 +63,7 @@ std::string ReadMark() {
 void RemoveMark() {
   DosFile f;
   Assign(f, kCleanMarkFile);
-  Erase(f);
-  const int code = IOResult();
+  const int code = Erase(f);
   gMarkOnDisk = code != 0 && code != kNoSuchFile;
 }
 
@@ -73,7 +72,6 @@ void RemoveMark() {
 bool TakeCleanMark() {
   ResetCleanMark();
   gFailedAtStart = FailedBooksChanges();
-  const int pending = IOResult();
   const FileProbe probe = ProbeFile(kCleanMarkFile);
   gMarkOnDisk = probe.present;
   if (gMarkOnDisk) {
@@ -87,8 +85,6 @@ bool TakeCleanMark() {
     gWhole = date > 0 && date <= TodayKey() && mark == MarkText(date);
     SetBeforeBooksChange(RemoveMark);
   }
-  IOResult();
-  SetIOResult(pending);
   return gWhole;
 }
 
@@ -102,10 +98,8 @@ void NoteBooksDamaged() {
   gDamaged = true;
   gWhole = false;
   if (gMarkOnDisk) {
-    const int pending = IOResult();
     SetBeforeBooksChange(nullptr);
     RemoveMark();
-    SetIOResult(pending);
   }
 }
 
@@ -113,16 +107,13 @@ void PutCleanMarkBack() {
   SetBeforeBooksChange(nullptr);
   // Made again when it went, or when it carries another day than today's.
   if (gWhole && (!gMarkOnDisk || gMarkDate != TodayKey()) && FailedBooksChanges() == gFailedAtStart) {
-    const int pending = IOResult();
     int64_t latest = 0;
     const std::string text = MarkText(TodayKey(), &latest);
     // A file changed later (another program right after this one) must
     // show a change time of its own.
     WaitPastChangeTime(latest);
-    WriteFileUnsynced(kCleanMarkFile, text);
-    gMarkOnDisk = IOResult() == 0;
+    gMarkOnDisk = WriteFileUnsynced(kCleanMarkFile, text) == 0;
     gMarkDate = TodayKey();
-    SetIOResult(pending);
   }
   gWhole = false;
 }

@@ -33,27 +33,27 @@ using FillerRecord = void (*)(int m, uint8_t* out);
 // `first`: the gap is filled with filler records (made only when there is
 // a gap), so the file never has a hole of undefined records.
 void WriteRun(DosFile& f, int32_t first, const uint8_t* bytes, uint16_t count, uint16_t recordSize,
-              FillerRecord filler) {
-  const int32_t size = RecordsIn(f);
+              FillerRecord filler, int& last) {
+  const int32_t size = RecordsIn(f, last);
   if (size >= 0 && size < first) {
-    if (!SeekTo(f, size)) return;
+    if (!SeekTo(f, size, last)) return;
     std::vector<uint8_t> gap(static_cast<size_t>(first - size) * recordSize, 0);
     if (filler != nullptr)
       for (int32_t m = size; m < first; ++m) filler(m, gap.data() + static_cast<size_t>(m - size) * recordSize);
-    WriteChecked(f, gap.data(), static_cast<uint16_t>(first - size));
+    WriteChecked(f, gap.data(), static_cast<uint16_t>(first - size), last);
   }
-  if (SeekTo(f, first)) WriteChecked(f, bytes, count);
+  if (SeekTo(f, first, last)) WriteChecked(f, bytes, count, last);
 }
 
 // Writes the records of `months` (rising) held in `bytes` (one record each,
 // in the same order), one run of consecutive months at a time.
 void WriteMonthRuns(DosFile& f, const std::vector<int>& months, const std::vector<uint8_t>& bytes,
-                    uint16_t recordSize, FillerRecord filler) {
+                    uint16_t recordSize, FillerRecord filler, int& last) {
   size_t i = 0;
   while (i < months.size()) {
     size_t j = i + 1;
     while (j < months.size() && months[j] == months[j - 1] + 1) ++j;
-    WriteRun(f, months[i], bytes.data() + i * recordSize, static_cast<uint16_t>(j - i), recordSize, filler);
+    WriteRun(f, months[i], bytes.data() + i * recordSize, static_cast<uint16_t>(j - i), recordSize, filler, last);
     i = j;
   }
 }
@@ -133,17 +133,17 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
 
 namespace {
 
-// The count of CurrentMonthSums; its failure stays pending. False when
-// MOVE.DAT does not exist (nothing counted).
-bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
+// The count of CurrentMonthSums; its failures are kept in `last`. False
+// when MOVE.DAT does not exist (nothing counted).
+bool CountOneMonth(int year, int month, Real48& expense, Real48& income, int& last) {
   SetCategorySumsNow(ObjectSumRecord{});
-  if (!DataFileExists(kMoveFile)) return false;
+  if (!DataFileExists(kMoveFile, last)) return false;
   // From here on the totals are the count's: a MOVE.DAT that cannot be
   // opened counts nothing (its failure is reported).
   expense = Real48{};
   income = Real48{};
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
+  OpenMoveReader(reader, kMoveBlock, last);
   if (reader.open) CountMonth(reader, year, month, expense, income);
   CloseMoveReader(reader);
   return true;
@@ -153,16 +153,17 @@ bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
 
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income, StoreOutcome* outcome) {
   BeginStoreOperation();
-  if (!CountOneMonth(year, month, expense, income)) {
+  int last = 0;
+  if (!CountOneMonth(year, month, expense, income, last)) {
     LeaveStoreOperation();
-    if (outcome != nullptr) *outcome = StoreOutcome{IOResult(), StoreMessage::None};
+    if (outcome != nullptr) *outcome = StoreOutcome{last, StoreMessage::None};
     return;
   }
-  const StoreOutcome done = EndStoreOperation(outcome == nullptr);
+  const StoreOutcome done = EndStoreOperation(last, outcome == nullptr);
   if (outcome != nullptr) *outcome = done;
 }
 
-void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
+void StoreMonths(MoveReader* reader, const std::vector<int>& requested, int& last) {
   // Sums counted from a MOVE.DAT that cannot be read would be wrong: such
   // months keep what is stored.
   if (reader != nullptr && !reader->open) return;
@@ -203,47 +204,46 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
   BeginCriticalWrite();
   DosFile index;
   Assign(index, kIndexFile);
-  Reset(index, kIndexRecordSize);
+  Keep(last, Reset(index, kIndexRecordSize));
   if (index.fd >= 0 && months.front() == 0) {
     // Record 0 takes the full year in place of the packed year and day of
     // its creation: that change goes through the journal, so that a crash
     // in the middle of the write cannot leave a year made of both.
     std::array<uint8_t, kIndexRecordSize> year{};  // record 0, of which the year is the first two bytes
     uint16_t got = 0;
-    const int pending = IOResult();
-    if (SeekTo(index, 0)) BlockRead(index, year.data(), 1, &got);
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : pending);
+    if (SeekTo(index, 0, last)) Keep(last, BlockRead(index, year.data(), 1, &got));
     if (got == 1 && (year[0] != indexBytes[0] || year[1] != indexBytes[1])) {
-      SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, indexBytes.data(), kIndexRecordSize, false)}, false).code);
+      Keep(last,
+           CommitJournal("", {WriteEntry(kIndexFile, 0, indexBytes.data(), kIndexRecordSize, false)}, false).code);
     }
   }
   if (index.fd >= 0) {
-    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, EncodeFillerIndexRecord);
+    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, EncodeFillerIndexRecord, last);
   }
-  CloseFile(index);
+  CloseFile(index, last);
 
   DosFile sums;
   Assign(sums, kCategorySumsFile);
-  if (DataFileExists(kCategorySumsFile)) Reset(sums, kObjectSumRecordSize);
-  else Rewrite(sums, kObjectSumRecordSize);
+  if (DataFileExists(kCategorySumsFile, last)) Keep(last, Reset(sums, kObjectSumRecordSize));
+  else Keep(last, Rewrite(sums, kObjectSumRecordSize));
   if (sums.fd >= 0) {
-    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, nullptr);
+    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, nullptr, last);
   }
-  CloseFile(sums);
+  CloseFile(sums, last);
   EndCriticalWrite();
 }
 
 StoreOutcome StoreMonthSums(int m) {
   BeginStoreOperation();
+  int last = 0;
   if (IsTableMonth(m) && MonthTableValid()) {
     MoveReader reader;
-    const bool haveMoves = DataFileExists(kMoveFile);
-    if (haveMoves) OpenMoveReader(reader, kMoveBlock);
-    StoreMonths(haveMoves ? &reader : nullptr, {m});
+    const bool haveMoves = DataFileExists(kMoveFile, last);
+    if (haveMoves) OpenMoveReader(reader, kMoveBlock, last);
+    StoreMonths(haveMoves ? &reader : nullptr, {m}, last);
     CloseMoveReader(reader);
   }
-  return EndStoreOperation();
+  return EndStoreOperation(last);
 }
 
 namespace {
@@ -265,45 +265,43 @@ bool SumsNear(const ObjectSumRecord& a, const ObjectSumRecord& b) {
 }
 
 // OBJECTSUM.DAT's bytes (whole records and a torn tail, if any); false
-// when it is there but cannot be read whole (its failure left pending).
-bool ReadCategorySums(std::vector<uint8_t>& bytes) {
+// when it is there but cannot be read whole (its failure kept in `last`).
+bool ReadCategorySums(std::vector<uint8_t>& bytes, int& last) {
   bytes.clear();
-  if (!DataFileExists(kCategorySumsFile)) return true;
+  if (!DataFileExists(kCategorySumsFile, last)) return true;
   DosFile f;
   Assign(f, kCategorySumsFile);
-  Reset(f, 1);
-  bytes.resize(static_cast<size_t>(RecordsIn(f)));
+  Keep(last, Reset(f, 1));
+  bytes.resize(static_cast<size_t>(RecordsIn(f, last)));
   size_t got = 0;
   while (got < bytes.size()) {
     uint16_t done = 0;
-    BlockRead(f, bytes.data() + got, static_cast<uint16_t>(std::min<size_t>(bytes.size() - got, 60000)), &done);
+    Keep(last, BlockRead(f, bytes.data() + got, static_cast<uint16_t>(std::min<size_t>(bytes.size() - got, 60000)),
+                         &done));
     if (done == 0) break;
     got += done;
   }
   const bool whole = f.fd >= 0 && got == bytes.size();
   bytes.resize(got);
-  CloseFile(f);
-  if (!whole) {
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
-  }
+  CloseFile(f, last);
+  if (!whole && last == 0) last = kReadError;
   return whole;
 }
 
 // OBJECTSUM.DAT's size in bytes (0 when it is not there); false when it is
-// there but cannot be opened (its failure left pending).
-bool CategorySumsSize(int32_t& size) {
+// there but cannot be opened (its failure kept in `last`).
+bool CategorySumsSize(int32_t& size, int& last) {
   size = 0;
-  if (!DataFileExists(kCategorySumsFile)) return true;
+  if (!DataFileExists(kCategorySumsFile, last)) return true;
   DosFile f;
   Assign(f, kCategorySumsFile);
-  Reset(f, 1);
+  Keep(last, Reset(f, 1));
   if (f.fd < 0) return false;
-  size = RecordsIn(f);
-  CloseFile(f);
+  size = RecordsIn(f, last);
+  CloseFile(f, last);
   if (size < 0) {
     size = 0;
-    SetIOResult(kReadError);
+    last = kReadError;
     return false;
   }
   return true;
@@ -314,28 +312,26 @@ bool AllZero(const uint8_t* bytes, size_t size) {
 }
 
 // Whether record m of OBJECTSUM.DAT holds nothing but zeros (false when it
-// cannot be read; nothing is left pending).
+// cannot be read; its failure is not the operation's).
 bool CategorySumsRecordEmpty(int m) {
-  const int pending = IOResult();
+  int ignored = 0;
   std::array<uint8_t, kObjectSumRecordSize> record{};
   uint16_t done = 0;
   DosFile f;
   Assign(f, kCategorySumsFile);
   Reset(f, kObjectSumRecordSize);
-  if (SeekTo(f, m)) BlockRead(f, record.data(), 1, &done);
-  CloseFile(f);
-  IOResult();
-  SetIOResult(pending);
+  if (SeekTo(f, m, ignored)) BlockRead(f, record.data(), 1, &done);
+  CloseFile(f, ignored);
   return done == 1 && AllZero(record.data(), record.size());
 }
 
 // Cuts a part record off the end of OBJECTSUM.DAT.
-void CutTornCategorySums(size_t whole) {
+void CutTornCategorySums(size_t whole, int& last) {
   DosFile f;
   Assign(f, kCategorySumsFile);
-  Reset(f, 1);
-  if (SeekTo(f, static_cast<int32_t>(whole))) Truncate(f);
-  CloseFile(f);
+  Keep(last, Reset(f, 1));
+  if (SeekTo(f, static_cast<int32_t>(whole), last)) Keep(last, Truncate(f));
+  CloseFile(f, last);
 }
 
 }  // namespace
@@ -349,16 +345,17 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     return false;
   }
   BeginStoreOperation();
-  const bool haveMoves = DataFileExists(kMoveFile);
+  int lastFailed = 0;
+  const bool haveMoves = DataFileExists(kMoveFile, lastFailed);
   MoveReader reader;
-  if (haveMoves) OpenMoveReader(reader, kMoveBlock);
+  if (haveMoves) OpenMoveReader(reader, kMoveBlock, lastFailed);
   std::vector<int> months;
   bool repaired = false;
   bool judged = false;  // every past month was judged
   std::vector<uint8_t> sums;
   int32_t sumsSize = 0;
   const bool full = check == SumsCheck::Full;
-  if (haveMoves && reader.open && !(full ? ReadCategorySums(sums) : CategorySumsSize(sumsSize))) {
+  if (haveMoves && reader.open && !(full ? ReadCategorySums(sums, lastFailed) : CategorySumsSize(sumsSize, lastFailed))) {
     // OBJECTSUM.DAT cannot be read: it is left as it is (reported).
   } else if (!haveMoves || !reader.open) {
     // Nothing to count from: months not yet stored get zero sums.
@@ -370,7 +367,7 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     const size_t whole = static_cast<size_t>(sumsSize) / kObjectSumRecordSize * kObjectSumRecordSize;
     if (whole != static_cast<size_t>(sumsSize)) {
       BeginCriticalWrite();
-      CutTornCategorySums(whole);
+      CutTornCategorySums(whole, lastFailed);
       EndCriticalWrite();
       repaired = true;
     }
@@ -424,11 +421,9 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
       if (!notStored && differs) repaired = true;
     }
   }
-  StoreMonths(haveMoves ? &reader : nullptr, months);
+  StoreMonths(haveMoves ? &reader : nullptr, months, lastFailed);
   CloseMoveReader(reader);
-  const int code = IOResult();
-  if (complete != nullptr) *complete = judged && code == 0;
-  SetIOResult(code);
-  EndStoreOperation();
+  if (complete != nullptr) *complete = judged && lastFailed == 0;
+  EndStoreOperation(lastFailed);
   return repaired;
 }

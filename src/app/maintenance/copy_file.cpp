@@ -53,22 +53,18 @@ int CopyInto(DosFile& source, const std::string& name, const std::string& target
   DosFile out;
   Assign(out, name);
   CreateInPlaceOf(out, target);
-  Rewrite(out, 1);
-  int code = IOResult();
+  int code = Rewrite(out, 1);
   if (code) return code;
   for (;;) {
     uint16_t got = 0;
-    BlockRead(source, buffer.data(), kCopyBufferSize, &got);
-    code = IOResult();
+    code = BlockRead(source, buffer.data(), kCopyBufferSize, &got);
     if (code || got == 0) break;
     uint16_t put = 0;
-    BlockWrite(out, buffer.data(), got, &put);
-    code = IOResult();
+    code = BlockWrite(out, buffer.data(), got, &put);
     if (!code && put < got) code = kWriteError;
     if (code) break;
   }
-  Close(out);
-  const int closed = IOResult();
+  const int closed = Close(out);
   return code ? code : closed;
 }
 
@@ -119,11 +115,9 @@ int ReplaceWithNewFiles(std::span<const std::string> targets) {
   BeginCriticalWrite();
   int code = 0;
   for (const std::string& target : targets) {
-    IOResult();
     DosFile f;
     Assign(f, TemporaryCopyName(target));
-    ReplaceFile(f, target);
-    code = IOResult();
+    code = ReplaceFile(f, target);
     if (code) break;
   }
   if (code)
@@ -146,12 +140,10 @@ int StageCopies(std::span<const FileCopy> copies, std::string& noRoomFor) {
   for (std::size_t i = 0; i < n && !code; ++i) {
     targets[i] = std::string(Cut(copies[i].target));
     Assign(sources[i], Cut(copies[i].source));
-    Reset(sources[i], 1);
-    code = IOResult();
+    code = Reset(sources[i], 1);
     if (code) break;
     opened = i + 1;
-    sizes[i] = FileSize(sources[i]);
-    code = IOResult();
+    sizes[i] = FileSize(sources[i], &code);
   }
 
   // Room on each target's drive for all the copies going there: the free

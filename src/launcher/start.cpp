@@ -8,6 +8,7 @@
 #include "platform/cp862.h"
 #include "platform/program_exec.h"
 #include "screen/cursor.h"
+#include "texts/launcher_texts.h"
 #include "zorvik_version.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // Row 2 reads "ZORVIK version" and the version, padded with blanks to the
 // box's right edge. A version needs at most ten characters ("1.10",
 // "12.3.4-rc1"); a longer one does not fit in the box.
-constexpr std::string_view kVersionLabel = "║ ZORVIK הסרג "_cp;
+constexpr std::string_view kVersionLabel = texts::start::kVersionLabel;
 constexpr std::string_view kVersion = ZORVIK_VERSION;
 static_assert(kVersionLabel.size() + kVersion.size() + 2 <= kTitleBoxWidth,
               "the version given to project() is too long for the launcher's title box");
@@ -38,11 +39,11 @@ constexpr std::string_view kBox[kTitleBoxRows] = {
     "╔════════════════════════╗"_cp,
     std::string_view(kVersionRow.data(), kVersionRow.size()),
     "╟────────────────────────╢"_cp,
-    "║  תונובשח לוהינל הנכות  ║"_cp,
-    "║        תיבה קשמ        ║"_cp,
+    texts::start::kBox3,
+    texts::start::kBox4,
     "╟────────────────────────╢"_cp,
-    "║  הרתיו תואצוה ,תוסנכה  ║"_cp,
-    "║   םיריחמה דדמל םידומצ  ║"_cp,
+    texts::start::kBox6,
+    texts::start::kBox7,
     "╚════════════════════════╝"_cp,
 };
 static_assert([] {

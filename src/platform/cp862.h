@@ -2,12 +2,15 @@
 // Code page 862 text: the byte encoding of every screen text, file text and
 // printer line of the program. Hebrew is kept in visual order.
 //
-// Texts are written in the source as UTF-8, exactly as they appear on the
-// screen, and turned into CP862 bytes at compile time:
+// Texts without Hebrew (box lines, key names) are written in the source as
+// UTF-8, exactly as they appear on the screen, and turned into CP862 bytes at
+// compile time:
 //
-//     constexpr std::string_view kTitle = "םוכיס"_cp;
+//     constexpr std::string_view kRule = "──────"_cp;
 //
-// A character that CP862 lacks makes the program fail to compile.
+// A character that CP862 lacks makes the program fail to compile. Hebrew
+// texts are written in reading order in the tables of texts/ and laid out
+// into CP862 bytes at build time (texts/make_texts.cpp).
 #pragma once
 
 #include <cstddef>

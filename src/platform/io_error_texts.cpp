@@ -3,46 +3,46 @@
 
 #include <algorithm>
 
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
+#include "texts/platform_texts.h"
 
 namespace {
 
 // By I/O result: DOS error codes, then the run-time library's codes.
 constexpr IOErrorText kMessages[] = {
-    {kNoSuchFile, " אצמנ אל ץבוק"_cp},
-    {kNoSuchPath, " אצמנ אל ביתנ"_cp},
-    {kTooManyOpenFiles, " םיחותפ םיצבק ידמ רתוי"_cp},
-    {kAccessDenied, " ץבוקל השיג ןיא"_cp},
-    {kBadHandle, " ןוכנ אל םיצבק להנמ"_cp},
-    {kBadAccessCode, " ןוכנ אל ץבוקל השיג דוק"_cp},
-    {kBadDrive, " ןוכנ אל םינקתהה להנמ רפסמ"_cp},
-    {kCannotRemoveDirectory, " תינרותה הירפסה תא קוחמל רשפא יא"_cp},
-    {kNotSameDevice, " םינוש םיננוכב תומש יוניש עצבל רשפא יא"_cp},
-    {kReadError, " קסידהמ האירק תאיגש"_cp},
-    {kWriteError, " קסידה לע הביתכ תאיגש"_cp},
-    {kNotAssigned, " ASSIGN ידי לע רדגוה אל ץבוקה"_cp},
-    {kNotOpen, " חותפ וניא ץבוקה"_cp},
-    {kNotOpenForInput, " טלקל חותפ וניא ץבוקה"_cp},
-    {kNotOpenForOutput, " טלפל חותפ וניא ץבוקה"_cp},
-    {kBadNumber, " היוגש תירמונ הרוצת"_cp},
-    {kWriteProtected, " הביתכ ינפמ ןגומ קסידה"_cp},
-    {kUnknownUnit, " תרכומ יתלב הדיחי"_cp},
-    {kNotReady, " ןכומ וניא ןנוכה"_cp},
-    {kUnknownCommand, " תרכומ אל הדוקפ"_cp},
-    {kCrcError, " םינותנב CRC תאיגש"_cp},
-    {kBadRequestLength, " ןנוכ תורדגה לש ןוכנ אל הנבמ"_cp},
-    {kSeekError, " קסידב שופיח תאיגש"_cp},
-    {kUnknownMedia, " רכומ אל יעצמא"_cp},
-    {kSectorNotFound, " אצמנ אל עטק"_cp},
-    {kOutOfPaper, " תספדמב ריינ ןיא"_cp},
-    {kWriteFault, " ןקתהב הביתכ תאיגש"_cp},
-    {kReadFault, " ןקתהמ האירק תאיגש"_cp},
-    {kHardwareFault, "הרומח הלקת"_cp},
+    {kNoSuchFile, texts::io_error_texts::kNoSuchFile},
+    {kNoSuchPath, texts::io_error_texts::kNoSuchPath},
+    {kTooManyOpenFiles, texts::io_error_texts::kTooManyOpenFiles},
+    {kAccessDenied, texts::io_error_texts::kAccessDenied},
+    {kBadHandle, texts::io_error_texts::kBadHandle},
+    {kBadAccessCode, texts::io_error_texts::kBadAccessCode},
+    {kBadDrive, texts::io_error_texts::kBadDrive},
+    {kCannotRemoveDirectory, texts::io_error_texts::kCannotRemoveDirectory},
+    {kNotSameDevice, texts::io_error_texts::kNotSameDevice},
+    {kReadError, texts::io_error_texts::kReadError},
+    {kWriteError, texts::io_error_texts::kWriteError},
+    {kNotAssigned, texts::io_error_texts::kNotAssigned},
+    {kNotOpen, texts::io_error_texts::kNotOpen},
+    {kNotOpenForInput, texts::io_error_texts::kNotOpenForInput},
+    {kNotOpenForOutput, texts::io_error_texts::kNotOpenForOutput},
+    {kBadNumber, texts::io_error_texts::kBadNumber},
+    {kWriteProtected, texts::io_error_texts::kWriteProtected},
+    {kUnknownUnit, texts::io_error_texts::kUnknownUnit},
+    {kNotReady, texts::io_error_texts::kNotReady},
+    {kUnknownCommand, texts::io_error_texts::kUnknownCommand},
+    {kCrcError, texts::io_error_texts::kCrcError},
+    {kBadRequestLength, texts::io_error_texts::kBadRequestLength},
+    {kSeekError, texts::io_error_texts::kSeekError},
+    {kUnknownMedia, texts::io_error_texts::kUnknownMedia},
+    {kSectorNotFound, texts::io_error_texts::kSectorNotFound},
+    {kOutOfPaper, texts::io_error_texts::kOutOfPaper},
+    {kWriteFault, texts::io_error_texts::kWriteFault},
+    {kReadFault, texts::io_error_texts::kReadFault},
+    {kHardwareFault, texts::io_error_texts::kHardwareFault},
 };
 
-constexpr std::string_view kUndefinedFault = "תרדגומ יתליב הלקת"_cp;
-constexpr std::string_view kErrorNumber = " רפסמ הלקת "_cp;
+constexpr std::string_view kUndefinedFault = texts::io_error_texts::kUndefinedFault;
+constexpr std::string_view kErrorNumber = texts::io_error_texts::kErrorNumber;
 
 }  // namespace
 

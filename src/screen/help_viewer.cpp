@@ -8,7 +8,6 @@
 #include "platform/bios_keys.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -19,6 +18,7 @@
 #include "screen/print_session.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/screen_texts.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kPrintWidth = 80;
 
 // "PgDn and PgUp scroll down and up, ALT+P prints the explanation file, ESC
 // leaves."
-constexpr std::string_view kLegend = " האיצי - ESC  םירבסה ץבוק תספדה - ALT+P  הלעמלו הטמל לוגליג - PgUp ו PgDn  "_cp;
+constexpr std::string_view kLegend = texts::help_viewer::kLegend;
 
 // Keeps the last failed step's I/O result.
 void Collect(int& code) {

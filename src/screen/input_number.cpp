@@ -7,16 +7,16 @@
 #include "core/amounts/parse_real.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "screen/cursor.h"
 #include "screen/field_cells.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
+#include "texts/screen_texts.h"
 
 void ReportMisplacedComma() {
-  MessageBox(10, kSingleFrame, 3, 1, "הדוקנ םידילקמ רבשל ;םיפלא ןיב קר דירפמ קיספ"_cp);
+  MessageBox(10, kSingleFrame, 3, 1, texts::input_number::kCommaHint);
 }
 
 Real48 InputNumber(int left, int top, int maxLength, uint8_t frameStyle, std::string_view prompt,

@@ -6,16 +6,16 @@
 
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/text_layout.h"
 #include "screen/window_stack.h"
+#include "texts/screen_texts.h"
 
 namespace {
 
-constexpr std::string_view kPressEscape = "האיצל ESC ץחל"_cp;
+constexpr std::string_view kPressEscape = texts::io_error::kPressEscape;
 
 // Reads keys until a plain Esc; extended keys (0 and a scan code) are read
 // whole, so a scan code that happens to be 27 (Esc's character) does not count as Esc.

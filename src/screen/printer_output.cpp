@@ -12,24 +12,25 @@
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/window_stack.h"
+#include "texts/screen_texts.h"
 #include "zorvik_version.h"
 
 namespace {
 
 constexpr std::string_view kTableLines[6] = {
-    "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──┐"_cp,
+    texts::printer_output::kTableLines0,
     "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────┘"_cp,
-    "        ┌── לוצינ ─┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬─── תוכייש ───┐        "_cp,
+    texts::printer_output::kTableLines2,
     "        └──────────┴──────────┴──────────┴──────────┴──────────────┘        "_cp,
-    "   ┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬──── שדוח ────┐     "_cp,
+    texts::printer_output::kTableLines4,
     "   └──────────┴─────────┴──────────┴──────────┴──────────┴──────────────┘     "_cp,
 };
 
 // "The printer is not ready for printing; ESC cancels printing."
-constexpr std::string_view kNotReady = "הספדה לוטיב - ESC      הספדהל הנכומ אל תספדמה"_cp;
+constexpr std::string_view kNotReady = texts::printer_output::kNotReady;
 // "Confirm leaving the printout" / "P continues printing, ESC leaves it".
-constexpr std::string_view kPauseLine1 = "          הספדהמ האיצי רשא           "_cp;
-constexpr std::string_view kPauseLine2 = " הספדהמ האיצי- ESC    הספדה ךשמה - P"_cp;
+constexpr std::string_view kPauseLine1 = texts::printer_output::kPauseLine1;
+constexpr std::string_view kPauseLine2 = texts::printer_output::kPauseLine2;
 
 constexpr std::string_view kModeLine = "\x1B" "W0" "\x1B" "P" "\x0F";
 constexpr std::string_view kModeResetLine = "\x1B" "W0" "\x12" "\x1B" "P";

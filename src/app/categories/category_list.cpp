@@ -25,6 +25,7 @@
 #include "screen/print_session.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 uint8_t CurrentCategory = 0;
 
@@ -34,20 +35,20 @@ constexpr int kPageRows = 20;
 constexpr int kEntryWidth = 20;
 constexpr int kLastPageFirst = kCategoryCount - kPageRows + 1;  // 81
 
-constexpr std::string_view kLegendTitle = "תויוכייש םושירל םישקמ"_cp;
+constexpr std::string_view kLegendTitle = texts::category_list::kLegendTitle;
 constexpr std::string_view kLegend[] = {
-    "     .ףודפד - PgDn,PgUp,םיצח "_cp,
-    "      .תוכייש תריחב - ENTER  "_cp,
-    "    .תוכייש םש יוניש - F3     "_cp,
-    "    .תויוכיישה תספדה - ALT+P  "_cp,
-    "             .םירבסה - ALT+F1 "_cp,
-    "              .האיצי - ESC    "_cp,
+    texts::category_list::kLegend0,
+    texts::category_list::kLegend1,
+    texts::category_list::kLegend2,
+    texts::category_list::kLegend3,
+    texts::category_list::kLegend4,
+    texts::category_list::kLegend5,
 };
-constexpr std::string_view kListTitle = "תויוכיישה תמישר"_cp;
+constexpr std::string_view kListTitle = texts::category_list::kListTitle;
 constexpr std::string_view kBoxTop = "┌──────────────┐"_cp;
 constexpr std::string_view kBoxBottom = "└──────────────┘"_cp;
 constexpr std::string_view kBoxSide = "│"_cp;
-constexpr std::string_view kAskPrompt = "תוכייש רפסמ רחב"_cp;
+constexpr std::string_view kAskPrompt = texts::category_list::kAskPrompt;
 
 // The first category of the page the list shows (1, 21, 41, 61 or 81).
 // Only valid while CategoryList runs.

@@ -13,7 +13,6 @@
 #include "core/store/records.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "screen/file_exists.h"
 #include "screen/frame.h"
 #include "screen/help_pages.h"
@@ -23,19 +22,20 @@
 #include "screen/menu.h"
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kTitleTail = " תוכישל תורשפא רחב"_cp;
+constexpr std::string_view kTitleTail = texts::category_report_menu::kTitleTail;
 
 const std::array<std::string, 6>& MenuItems() {
   static const std::array<std::string, 6> items = {
-      std::string("  .תוכייש יפל תועונת תגצה - F1"_cp),
-      std::string("       .תוכייש םוכיס תגצה - F2"_cp),
-      std::string(".ללוכ תויוכייש םוכיס תגצה - F3"_cp),
-      std::string("           . תוכייש תפלחה - F4"_cp),
-      std::string("        .תוכיישה ףרג תגצה - F5"_cp),
-      std::string("  .ללוכ תויוכייש ףרג תגצה - F6"_cp),
+      std::string(texts::category_report_menu::kItems0),
+      std::string(texts::category_report_menu::kItems1),
+      std::string(texts::category_report_menu::kItems2),
+      std::string(texts::category_report_menu::kItems3),
+      std::string(texts::category_report_menu::kItems4),
+      std::string(texts::category_report_menu::kItems5),
   };
   return items;
 }

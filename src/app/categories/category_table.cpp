@@ -29,6 +29,7 @@
 #include "screen/printer_output.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 Real48 CategoryExpenseTotals[101];
 Real48 CategoryIncomeTotals[101];
@@ -36,13 +37,13 @@ uint8_t CategoryTableFirst = 1;
 
 namespace {
 
-constexpr std::string_view kUntil = " דעו "_cp;
-constexpr std::string_view kFromDate = " ךיראתמ "_cp;
-constexpr std::string_view kScreenTitle = "תויוכייש יפל תוסנכהו תואצוה םוכיס לבט"_cp;
-constexpr std::string_view kPrintTitle = "תויוכייש יפל תועונת םוכיס"_cp;
+constexpr std::string_view kUntil = texts::category_table::kUntil;
+constexpr std::string_view kFromDate = texts::category_table::kFromDate;
+constexpr std::string_view kScreenTitle = texts::category_table::kScreenTitle;
+constexpr std::string_view kPrintTitle = texts::category_table::kPrintTitle;
 constexpr std::string_view kRule = "─"_cp;
 constexpr std::string_view kLegend =
-    " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp;
+    texts::category_table::kLegend;
 constexpr std::string_view kRowLeft = "        │"_cp;
 constexpr std::string_view kBar = "│"_cp;
 constexpr std::string_view kRowRight = "│        "_cp;

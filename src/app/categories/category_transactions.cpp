@@ -28,6 +28,7 @@
 #include "screen/last_key.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 int32_t CategoryScanPosition = -1;
 int32_t CategoryPageEnd = 0;
@@ -36,13 +37,13 @@ int32_t CategoryPageRows[kCategoryPageRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -
 
 namespace {
 
-constexpr std::string_view kTitleTail = "ל תוכישה תועונתה תמישר"_cp;
+constexpr std::string_view kTitleTail = texts::category_transactions::kTitleTail;
 constexpr std::string_view kTopLine =
-    "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp;
+    texts::category_transactions::kTopLine;
 constexpr std::string_view kBottomLine =
     "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp;
 constexpr std::string_view kLegend =
-    "האיצי - ESC  הלעמל לוגליג - PgUp  הטמל לוגליג - PgDn  תועונת תספדה - ALT+P "_cp;
+    texts::category_transactions::kLegend;
 
 // OBJTINDEX.DAT is searched in blocks of this many category bytes.
 constexpr int32_t kScanBlock = 512;

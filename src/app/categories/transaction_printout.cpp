@@ -24,19 +24,20 @@
 #include "screen/line_editor.h"
 #include "screen/print_session.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 // The range dialog: "range of dates for printing the transactions",
 // "from month", "until month (inclusive)".
-constexpr std::string_view kRangeTitle = "תועונתה תספדהל םיכיראת םוחת"_cp;
-constexpr std::string_view kFromPrompt = "           שדוחמ"_cp;
-constexpr std::string_view kToPrompt = " (ללוכ) שדוח דעו"_cp;
+constexpr std::string_view kRangeTitle = texts::transaction_printout::kRangeTitle;
+constexpr std::string_view kFromPrompt = texts::transaction_printout::kFromPrompt;
+constexpr std::string_view kToPrompt = texts::transaction_printout::kToPrompt;
 
 // Titles: "list of the transactions by categories" (after the category's
 // name) and "general list of the transactions".
-constexpr std::string_view kCategoryTitle = " תויוכייש יפל תועונתה תמישר"_cp;
-constexpr std::string_view kGeneralTitle = "תיללכה תועונתה תמישר"_cp;
+constexpr std::string_view kCategoryTitle = texts::transaction_printout::kCategoryTitle;
+constexpr std::string_view kGeneralTitle = texts::transaction_printout::kGeneralTitle;
 
 // The empty form: a blank line and a line to write on, 21 times.
 constexpr std::string_view kFormBlankLine =

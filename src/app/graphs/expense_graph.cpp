@@ -17,7 +17,6 @@
 #include "core/store/month_tables.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/field_cells.h"
@@ -29,15 +28,16 @@
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kMonthTitle = "תואצוה ףרג"_cp;
-constexpr std::string_view kCategoryTitle = "תוכייש ףרג"_cp;
-constexpr std::string_view kSharesTitle = "תואצוההמ זוחא - ללוכ תויוכייש ףרג"_cp;
-constexpr std::string_view kBarsLegend = "תוסנכה ▒   תואצוה █"_cp;
-constexpr std::string_view kMonthKeys = "םירבסה - ALT+F1   םישדוח - PgUp PgDn   הספדה - ALT+P   האיצי - ESC"_cp;
-constexpr std::string_view kShareKeys = "םירבסה - ALT+F1   ףודפד - PgUp PgDn   הספדה - ALT+P   האיצי - ESC"_cp;
+constexpr std::string_view kMonthTitle = texts::expense_graph::kMonthTitle;
+constexpr std::string_view kCategoryTitle = texts::expense_graph::kCategoryTitle;
+constexpr std::string_view kSharesTitle = texts::expense_graph::kSharesTitle;
+constexpr std::string_view kBarsLegend = texts::expense_graph::kBarsLegend;
+constexpr std::string_view kMonthKeys = texts::expense_graph::kMonthKeys;
+constexpr std::string_view kShareKeys = texts::expense_graph::kShareKeys;
 
 constexpr uint8_t kFullBlock = 0xDB;
 constexpr uint8_t kLowerHalf = 0xDC;

@@ -13,7 +13,6 @@
 #include "core/store/month_tables.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "screen/colours.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
@@ -25,25 +24,26 @@
 #include "screen/menu.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 constexpr int kPageMonths = 12;
 constexpr int kItemWidth = 30;
 
-constexpr std::string_view kLegendTitle = "םידדמ םושירל םישקמ"_cp;
+constexpr std::string_view kLegendTitle = texts::index_list::kLegendTitle;
 constexpr std::string_view kLegend[] = {
-    "         .םירבסה ךסמ - ALT+F1 "_cp,
-    " .םידדמה תמישר תספדה - ALT+P  "_cp,
-    "    .ישדוח דדמ תסנכה - F3     "_cp,
-    "     .םייק דדמ יוניש - ENTER  "_cp,
-    "              .האיצי - ESC    "_cp,
-    "       .הלעמל ףודפד - PgUp   "_cp,
-    "        .הטמל ףודפד - PgDn   "_cp,
-    "דדמה ינותנ ןיב רבעמ - םיצח   "_cp,
+    texts::index_list::kLegend0,
+    texts::index_list::kLegend1,
+    texts::index_list::kLegend2,
+    texts::index_list::kLegend3,
+    texts::index_list::kLegend4,
+    texts::index_list::kLegend5,
+    texts::index_list::kLegend6,
+    texts::index_list::kLegend7,
 };
-constexpr std::string_view kListTitle = "ישדוחה דדמה תמישר"_cp;
-constexpr std::string_view kEntryPrompt = " שדוח דדמ סנכה"_cp;
+constexpr std::string_view kListTitle = texts::index_list::kListTitle;
+constexpr std::string_view kEntryPrompt = texts::index_list::kEntryPrompt;
 
 // An index value is stored unless the entry was left with Esc, or with
 // Alt+F1, which gives no number and must not wipe the value out.

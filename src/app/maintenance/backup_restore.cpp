@@ -12,7 +12,6 @@
 #include "core/store/books_lock.h"
 #include "core/store/journal.h"
 #include "core/store/refresh_data.h"
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
@@ -22,30 +21,31 @@
 #include "screen/io_error.h"
 #include "screen/message_box.h"
 #include "screen/yes_no.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kBackupPromptStart = "יוביגה תליחתל םישקמה דחא לע ץחלו "_cp;
-constexpr std::string_view kRestorePromptStart = "םינותנה רוזחיש תליחתל םישקמה דחא לע ץחלו "_cp;
-constexpr std::string_view kPromptEnd = " ןנוכל יוביג טקסיד סנכה"_cp;
-constexpr std::string_view kDriveNotReady = "ןכומ וניא יוביגה ןנוכ"_cp;
-constexpr std::string_view kNotBackupDiskette = "יוביגה טקסיד תא ליכמ וניא יוביגה ןנוכ"_cp;
-constexpr std::string_view kBackupDone = "החלצהב םייתסה יוביגה"_cp;
-constexpr std::string_view kBackupNotDone = "הנוש אל םדוקה יוביגה .םלשוה אל יוביגה"_cp;
-constexpr std::string_view kRestoreDone = "החלצהב םייתסה יוביג ידי לע םינותנה רוזחיש"_cp;
-constexpr std::string_view kRestoreNotDone = "ונוש אל בשחמבש םינותנה .עצוב אל םינותנה רוזחיש"_cp;
-constexpr std::string_view kNoMovesToBackUp = ".הנוש אל טקסידה ,עצוב אל יוביגה .MOVE.DAT תועונת ץבוק ןיא"_cp;
-constexpr std::string_view kStaleStart = ".ןשיה "_cp;
-constexpr std::string_view kStaleEnd = " תא טקסידהמ קוחמל היה ןתינ אל ךא ,םלשוה יוביגה"_cp;
-constexpr std::string_view kBackupIncomplete = ".יוביגה לע רוזח .םלש יוביג ןיא טקסידב .םלשוה אל יוביגה"_cp;
-constexpr std::string_view kDisketteIncomplete = ".ונממ רזחשל ןתינ אל .םלשוה אל טקסידב יוביגה"_cp;
-constexpr std::string_view kRestoreCutShort = ".האבה הלעפהב םלשוי אוה .םלשוה אל םינותנה רוזחש"_cp;
-constexpr std::string_view kSameDiskStart = "הרוצתה ץבוקב םיעבוק ןנוכה תא .םינותנה לש קסיד ותואב "_cp;
-constexpr std::string_view kSameDiskEnd = " ןנוכ :הרהזא"_cp;
+constexpr std::string_view kBackupPromptStart = texts::backup_restore::kBackupPromptStart;
+constexpr std::string_view kRestorePromptStart = texts::backup_restore::kRestorePromptStart;
+constexpr std::string_view kPromptEnd = texts::backup_restore::kPromptEnd;
+constexpr std::string_view kDriveNotReady = texts::backup_restore::kDriveNotReady;
+constexpr std::string_view kNotBackupDiskette = texts::backup_restore::kNotBackupDiskette;
+constexpr std::string_view kBackupDone = texts::backup_restore::kBackupDone;
+constexpr std::string_view kBackupNotDone = texts::backup_restore::kBackupNotDone;
+constexpr std::string_view kRestoreDone = texts::backup_restore::kRestoreDone;
+constexpr std::string_view kRestoreNotDone = texts::backup_restore::kRestoreNotDone;
+constexpr std::string_view kNoMovesToBackUp = texts::backup_restore::kNoMovesToBackUp;
+constexpr std::string_view kStaleStart = texts::backup_restore::kStaleStart;
+constexpr std::string_view kStaleEnd = texts::backup_restore::kStaleEnd;
+constexpr std::string_view kBackupIncomplete = texts::backup_restore::kBackupIncomplete;
+constexpr std::string_view kDisketteIncomplete = texts::backup_restore::kDisketteIncomplete;
+constexpr std::string_view kRestoreCutShort = texts::backup_restore::kRestoreCutShort;
+constexpr std::string_view kSameDiskStart = texts::backup_restore::kSameDiskStart;
+constexpr std::string_view kSameDiskEnd = texts::backup_restore::kSameDiskEnd;
 constexpr std::string_view kWarning =
-    "(ל/כ) ךישמהל םאה .םינורחאה םינותנה דוביאל םורגת וז הלועפ !!! רוצע"_cp;
+    texts::backup_restore::kWarning;
 constexpr std::string_view kSecondWarning =
-    "(ל/כ) ךישמהל םאה .םינורחאה םינותנה דוביאל םורגת וז הלועפ !!תינש בושח רוצע"_cp;
+    texts::backup_restore::kSecondWarning;
 
 std::string Prompt(std::string_view start, char drive) {
   std::string text(start);

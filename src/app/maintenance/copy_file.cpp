@@ -7,18 +7,18 @@
 
 #include "app/maintenance/diskette.h"
 #include "core/store/journal.h"
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/front_end.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
 #include "screen/message_box.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kNoRoomStart = " תקתעהל "_cp;
-constexpr std::string_view kNoRoomEnd = " ןנוכב םוקמ קיפסמ ןיא"_cp;
+constexpr std::string_view kNoRoomStart = texts::copy_file::kNoRoomStart;
+constexpr std::string_view kNoRoomEnd = texts::copy_file::kNoRoomEnd;
 
 std::string_view Cut(std::string_view name) {
   return name.substr(0, std::min(name.size(), kCopyNameLength));

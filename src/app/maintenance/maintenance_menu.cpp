@@ -11,7 +11,6 @@
 #include "core/store/index_linking.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
 #include "screen/help_pages.h"
@@ -20,18 +19,19 @@
 #include "screen/line_editor.h"
 #include "screen/menu.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 constexpr int kItemWidth = 30;
-constexpr std::string_view kTitle = "תורשפא רחב"_cp;
-constexpr std::string_view kLinkedOn = "   ON  - דדמ ידומצ םינותנ - F1"_cp;
-constexpr std::string_view kLinkedOff = "   OFF - דדמ ידומצ םינותנ - F1"_cp;
+constexpr std::string_view kTitle = texts::maintenance_menu::kTitle;
+constexpr std::string_view kLinkedOn = texts::maintenance_menu::kLinkedOn;
+constexpr std::string_view kLinkedOff = texts::maintenance_menu::kLinkedOff;
 constexpr std::string_view kOtherItems[] = {
-    "            .םינותנ יוביג - F2"_cp, "    .םינותנ (רודיס) ןונער - F3"_cp,
-    "        .ברוז תנכות תקתעה - F4"_cp, "    .יוביגמ םינותנ רוזחיש - F5"_cp,
-    " .בשחמל ךיראתה תסנכה ןפוא - F6"_cp, "      קיר תועונת ףד תספדה - F7"_cp,
-    "    .תינדי תועונתה םושירל     "_cp,
+    texts::maintenance_menu::kOtherItems0, texts::maintenance_menu::kOtherItems1,
+    texts::maintenance_menu::kOtherItems2, texts::maintenance_menu::kOtherItems3,
+    texts::maintenance_menu::kOtherItems4, texts::maintenance_menu::kOtherItems5,
+    texts::maintenance_menu::kOtherItems6,
 };
 
 std::vector<std::string>& Items() {

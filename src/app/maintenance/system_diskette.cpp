@@ -14,19 +14,31 @@
 #include "screen/io_error.h"
 #include "screen/message_box.h"
 #include "screen/yes_no.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kPromptStart = "םישקמה דחא לע ץחלו "_cp;
-constexpr std::string_view kPromptEnd = " ןנוכל SYSTEM םע טמרופמ טקסיד סנכה"_cp;
-constexpr std::string_view kNotReadyStart = "ןכומ וניא "_cp;
-constexpr std::string_view kNotReadyEnd = " ןנוכ"_cp;
-constexpr std::string_view kClockQuestion = "? (ל/כ) עובק ןועש םייק ךלש בשחמב םאה"_cp;
+constexpr std::string_view kPromptStart = texts::system_diskette::kPromptStart;
+constexpr std::string_view kPromptEnd = texts::system_diskette::kPromptEnd;
+constexpr std::string_view kNotReadyStart = texts::system_diskette::kNotReadyStart;
+constexpr std::string_view kNotReadyEnd = texts::system_diskette::kNotReadyEnd;
+constexpr std::string_view kClockQuestion = texts::system_diskette::kClockQuestion;
 
 constexpr std::string_view kDefaultNameTexts[kDefaultCategoryNameCount] = {
-    "          "_cp, "   םיביצקת"_cp, "   תורוכשמ"_cp, "     ןופלט"_cp, "      למשח"_cp,
-    "       םימ"_cp, "  לושיב זג"_cp, "    הנונרא"_cp, "      שובל"_cp, "       בכר"_cp,
-    "       קלד"_cp, "      הינח"_cp, "     תלוכמ"_cp, "     םיטרס"_cp,
+    "          "_cp,
+    texts::system_diskette::kDefaultNameTexts1,
+    texts::system_diskette::kDefaultNameTexts2,
+    texts::system_diskette::kDefaultNameTexts3,
+    texts::system_diskette::kDefaultNameTexts4,
+    texts::system_diskette::kDefaultNameTexts5,
+    texts::system_diskette::kDefaultNameTexts6,
+    texts::system_diskette::kDefaultNameTexts7,
+    texts::system_diskette::kDefaultNameTexts8,
+    texts::system_diskette::kDefaultNameTexts9,
+    texts::system_diskette::kDefaultNameTexts10,
+    texts::system_diskette::kDefaultNameTexts11,
+    texts::system_diskette::kDefaultNameTexts12,
+    texts::system_diskette::kDefaultNameTexts13,
 };
 
 constexpr std::string_view kCategoryFileName = "OBJECT.LST";

@@ -20,30 +20,31 @@
 #include "screen/last_key.h"
 #include "screen/print_session.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kTitle = "תויוחד תועונת"_cp;
+constexpr std::string_view kTitle = texts::deferred_screen::kTitle;
 constexpr std::string_view kHeader =
-    "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp;
+    texts::deferred_screen::kHeader;
 constexpr std::string_view kClosing =
     "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp;
-constexpr std::string_view kLegend1 = "הספדה - ALT+P   הקיחמ - DEL   יוניש - ENTER   הפסוה - INS   םירבסה - ALT+F1"_cp;
-constexpr std::string_view kLegend2 = "האיצי - ESC   ךסמ לוגליג - PgDn PgUp   תורושה ןיב רבעמ - םיצח"_cp;
-constexpr std::string_view kDueLabel = ":םולשתל"_cp;
-constexpr std::string_view kFormTitle = "היוחד העונת"_cp;
-constexpr std::string_view kDeleteQuestion = " (ל/כ) ?הרושה תא קוחמל"_cp;
-constexpr std::string_view kBadDate = "יוגש ךיראת"_cp;
-constexpr std::string_view kBeforeBooks = "םירפסה תליחת ינפל ךיראתה"_cp;
-constexpr std::string_view kAfterBooks = "םירפסה לש ןורחאה שדוחה ירחא ךיראתה"_cp;
+constexpr std::string_view kLegend1 = texts::deferred_screen::kLegend1;
+constexpr std::string_view kLegend2 = texts::deferred_screen::kLegend2;
+constexpr std::string_view kDueLabel = texts::deferred_screen::kDueLabel;
+constexpr std::string_view kFormTitle = texts::deferred_screen::kFormTitle;
+constexpr std::string_view kDeleteQuestion = texts::deferred_screen::kDeleteQuestion;
+constexpr std::string_view kBadDate = texts::deferred_screen::kBadDate;
+constexpr std::string_view kBeforeBooks = texts::deferred_screen::kBeforeBooks;
+constexpr std::string_view kAfterBooks = texts::deferred_screen::kAfterBooks;
 
-constexpr std::string_view kDateLabel = "ךיראת"_cp;
-constexpr std::string_view kDescriptionLabel = "רואת"_cp;
-constexpr std::string_view kCategoryLabel = "תוכייש"_cp;
-constexpr std::string_view kExpenseLabel = "האצוה"_cp;
-constexpr std::string_view kIncomeLabel = "הסנכה"_cp;
-constexpr std::string_view kPaymentsLabel = "םימולשת רפסמ"_cp;
-constexpr std::string_view kStatementLabel = "ןובשח ףד יפל"_cp;
+constexpr std::string_view kDateLabel = texts::deferred_screen::kDateLabel;
+constexpr std::string_view kDescriptionLabel = texts::deferred_screen::kDescriptionLabel;
+constexpr std::string_view kCategoryLabel = texts::deferred_screen::kCategoryLabel;
+constexpr std::string_view kExpenseLabel = texts::deferred_screen::kExpenseLabel;
+constexpr std::string_view kIncomeLabel = texts::deferred_screen::kIncomeLabel;
+constexpr std::string_view kPaymentsLabel = texts::deferred_screen::kPaymentsLabel;
+constexpr std::string_view kStatementLabel = texts::deferred_screen::kStatementLabel;
 
 // Where the screen stands; kept between visits.
 int gTop = 0;

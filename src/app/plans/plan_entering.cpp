@@ -7,19 +7,19 @@
 #include "core/amounts/text_helpers.h"
 #include "core/store/month_tables.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/frame.h"
 #include "screen/io_error.h"
 #include "screen/message_box.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kEnteredTitle = ":םירפסל וסנכנ"_cp;
-constexpr std::string_view kFull = "וניתמי ראשה - תועונת 65535 רבכ שי"_cp;
-constexpr std::string_view kIndexWord = " דדמ"_cp;
+constexpr std::string_view kEnteredTitle = texts::plan_entering::kEnteredTitle;
+constexpr std::string_view kFull = texts::plan_entering::kFull;
+constexpr std::string_view kIndexWord = texts::plan_entering::kIndexWord;
 constexpr int kMostLines = 16;
 
 std::string DateText(int year, int month, int day) {

@@ -14,7 +14,6 @@
 #include "core/store/records.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/cursor.h"
 #include "screen/date_field.h"
@@ -24,6 +23,7 @@
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
 #include "screen/yes_no.h"
+#include "texts/app_texts.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ constexpr int kLabelRight = 67;  // labels end in this column
 constexpr int kFieldRight = 46;  // fields end in this column
 constexpr int kCategoryNameRight = 41;
 
-constexpr std::string_view kYesText = "כ"_cp;
-constexpr std::string_view kNoText = "ל"_cp;
+constexpr std::string_view kYesText = texts::plan_form::kYesText;
+constexpr std::string_view kNoText = texts::plan_form::kNoText;
 
 std::string PadRight(std::string text, int width) {
   if (static_cast<int>(text.size()) < width) text.append(static_cast<size_t>(width) - text.size(), ' ');

@@ -20,33 +20,34 @@
 #include "screen/last_key.h"
 #include "screen/print_session.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kTitle = "עבק תוארוה"_cp;
-constexpr std::string_view kLegend1 = "הספדה - ALT+P   הקיחמ - DEL   יוניש - ENTER   הפסוה - INS   םירבסה - ALT+F1"_cp;
-constexpr std::string_view kLegend2 = "האיצי - ESC  הארוה תקספה - F3  ךסמ לוגליג - PgDn PgUp  רבעמ - םיצח"_cp;
-constexpr std::string_view kFormTitle = "עבק תארוה"_cp;
-constexpr std::string_view kDeleteQuestion = " (ל/כ) ?הרושה תא קוחמל"_cp;
-constexpr std::string_view kStopQuestion = " (ל/כ) ?הארוהה תא קיספהל"_cp;
-constexpr std::string_view kBeforeBooks = "םירפסה תליחת ינפל ךיראתה"_cp;
-constexpr std::string_view kAfterBooks = "םירפסה לש ןורחאה שדוחה ירחא שדוחה"_cp;
-constexpr std::string_view kThisMonth = ":הז שדוחל"_cp;
-constexpr std::string_view kNextDateHeader = "אבה ךיראת"_cp;
-constexpr std::string_view kLinkedHeader = "ד"_cp;
-constexpr std::string_view kIncomeLabel = "הסנכה"_cp;
-constexpr std::string_view kExpenseLabel = "האצוה"_cp;
-constexpr std::string_view kCategoryLabel = "תוכייש"_cp;
-constexpr std::string_view kDescriptionHeader = "הארוה רואת "_cp;
-constexpr std::string_view kDayHeader = "םוי"_cp;
-constexpr std::string_view kDescriptionLabel = "רואת"_cp;
-constexpr std::string_view kDayLabel = "שדוחב םוי"_cp;
-constexpr std::string_view kEveryLabel = "םישדוח המכ לכ"_cp;
-constexpr std::string_view kFirstLabel = "שדוחמ"_cp;
-constexpr std::string_view kTimesLabel = "ףוס אלל - 0 ,םימעפ"_cp;
-constexpr std::string_view kLinkedLabel = "דדמל דומצ"_cp;
-constexpr std::string_view kBaseLabel = "סיסב שדוח"_cp;
-constexpr std::string_view kStatementLabel = "ןובשח ףד יפל"_cp;
+constexpr std::string_view kTitle = texts::standing_screen::kTitle;
+constexpr std::string_view kLegend1 = texts::standing_screen::kLegend1;
+constexpr std::string_view kLegend2 = texts::standing_screen::kLegend2;
+constexpr std::string_view kFormTitle = texts::standing_screen::kFormTitle;
+constexpr std::string_view kDeleteQuestion = texts::standing_screen::kDeleteQuestion;
+constexpr std::string_view kStopQuestion = texts::standing_screen::kStopQuestion;
+constexpr std::string_view kBeforeBooks = texts::standing_screen::kBeforeBooks;
+constexpr std::string_view kAfterBooks = texts::standing_screen::kAfterBooks;
+constexpr std::string_view kThisMonth = texts::standing_screen::kThisMonth;
+constexpr std::string_view kNextDateHeader = texts::standing_screen::kNextDateHeader;
+constexpr std::string_view kLinkedHeader = texts::standing_screen::kLinkedHeader;
+constexpr std::string_view kIncomeLabel = texts::standing_screen::kIncomeLabel;
+constexpr std::string_view kExpenseLabel = texts::standing_screen::kExpenseLabel;
+constexpr std::string_view kCategoryLabel = texts::standing_screen::kCategoryLabel;
+constexpr std::string_view kDescriptionHeader = texts::standing_screen::kDescriptionHeader;
+constexpr std::string_view kDayHeader = texts::standing_screen::kDayHeader;
+constexpr std::string_view kDescriptionLabel = texts::standing_screen::kDescriptionLabel;
+constexpr std::string_view kDayLabel = texts::standing_screen::kDayLabel;
+constexpr std::string_view kEveryLabel = texts::standing_screen::kEveryLabel;
+constexpr std::string_view kFirstLabel = texts::standing_screen::kFirstLabel;
+constexpr std::string_view kTimesLabel = texts::standing_screen::kTimesLabel;
+constexpr std::string_view kLinkedLabel = texts::standing_screen::kLinkedLabel;
+constexpr std::string_view kBaseLabel = texts::standing_screen::kBaseLabel;
+constexpr std::string_view kStatementLabel = texts::standing_screen::kStatementLabel;
 
 int gTop = 0;
 int gBar = 0;

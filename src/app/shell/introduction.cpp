@@ -4,12 +4,12 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/cursor.h"
 #include "screen/keyboard_buffer.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ struct IntroductionLine {
 };
 
 constexpr IntroductionLine kLines[] = {
-    {2, 7, "                       ZORVIK תנכות םע חילצהל דציכ"_cp},
-    {2, 8, "          .ןושארה שדוחב שאיתהל אל-אוה ,הנכותה םע הדובעב החלצהה דוס"_cp},
-    {2, 9, " טעומה וקלחו ,תינקדקד םינותנ תסנכהל ובור שדקוי הנכותה םע הדובעב ןושארה שדוחה"_cp},
-    {2, 10, ".םינותנ קיפסמ ןיידע ורבצינ אלש הביסהמ תאזו .םינותנהמ תילכלכ היצמרופניא תלבקל"_cp},
-    {2, 11, "       ,םינותנה תסנכה תכאלמב טולשת התא,\"ךפהתי לגלגה\",תוחפל שדוחכ רחאל"_cp},
-    {2, 12, "    לש תיתלחתה היצמרופניא קיפהל לכות תרבצש םינותנהמ .תולק רתיב תאז עצבתו"_cp},
-    {2, 13, "  םינותנ רתויו רתוי רוגאתו ןמזה קחריש לוככ  .םיילכלכ םיחקלו תואוושה,םימוכיס"_cp},
-    {2, 14, "             . ZORVIK תנכותמ ,תלעותל היצמרופניא תקפה לש קלחה לדגי"_cp},
-    {3, 16, "                                .רבחמה   החלצהב      "_cp},
+    {2, 7, texts::introduction::kLines0},
+    {2, 8, texts::introduction::kLines1},
+    {2, 9, texts::introduction::kLines2},
+    {2, 10, texts::introduction::kLines3},
+    {2, 11, texts::introduction::kLines4},
+    {2, 12, texts::introduction::kLines5},
+    {2, 13, texts::introduction::kLines6},
+    {2, 14, texts::introduction::kLines7},
+    {3, 16, texts::introduction::kLines8},
 };
 
 }  // namespace

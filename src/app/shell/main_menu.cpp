@@ -17,7 +17,6 @@
 #include "app/transactions/transaction_screen.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
@@ -30,28 +29,29 @@
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
 #include "screen/yes_no.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kLegendTitle = "תינכותה תויורשפא תריחבל םישקמ"_cp;
+constexpr std::string_view kLegendTitle = texts::main_menu::kLegendTitle;
 constexpr std::string_view kLegend[] = {
-    "       תורשפא תריחב - ENTER    תויורשפאה ןיב רבעמ - םיצח     םירבסה - ALT+F1"_cp,
-    "              האיצי - ESC     תמיוסמ תורשפא תריחב - F1 -> F10               "_cp,
+    texts::main_menu::kLegend0,
+    texts::main_menu::kLegend1,
 };
-constexpr std::string_view kMenuTitle = "תורשפא רחב"_cp;
+constexpr std::string_view kMenuTitle = texts::main_menu::kMenuTitle;
 constexpr std::string_view kItems[] = {
-    "    .תוסנכהו תואצוה לוהינ - F1"_cp,
-    "            .םימוכיס תגצה - F2"_cp,
-    "  .תוכייש יפל תועונת תגצה - F3"_cp,
-    "      .תויוחד תועונת תגצה - F4"_cp,
-    "         .עבק תוארוה תגצה - F5"_cp,
-    "       .םידדמה תמישר תגצה - F6"_cp,
-    "     .תויוכיישה תומש תגצה - F7"_cp,
-    "              .הרתי ןוכדע - F8"_cp,
-    "         .תואצוה ףרג תגצה - F9"_cp,
-    "            .הנכות תקוזחת - F0"_cp,
+    texts::main_menu::kItems0,
+    texts::main_menu::kItems1,
+    texts::main_menu::kItems2,
+    texts::main_menu::kItems3,
+    texts::main_menu::kItems4,
+    texts::main_menu::kItems5,
+    texts::main_menu::kItems6,
+    texts::main_menu::kItems7,
+    texts::main_menu::kItems8,
+    texts::main_menu::kItems9,
 };
-constexpr std::string_view kLeaveQuestion = " (ל/כ) תינכותהמ תאצל"_cp;
+constexpr std::string_view kLeaveQuestion = texts::main_menu::kLeaveQuestion;
 
 void RunItem(uint8_t choice) {
   switch (choice) {

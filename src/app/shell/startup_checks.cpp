@@ -17,7 +17,6 @@
 #include "core/store/refresh_data.h"
 #include "core/store/transactions.h"
 #include "core/amounts/today.h"
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/file_probe.h"
 #include "platform/files.h"
@@ -26,16 +25,17 @@
 #include "screen/frame.h"
 #include "screen/io_error.h"
 #include "screen/message_box.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kChangeCompleted = ".תעכ המלשוה איה .עצמאב העטקנ הנורחאה הלועפה"_cp;
-constexpr std::string_view kMonthSumsRecounted = ".MOVE.DAT תועונתה ץבוקמ שדחמ ורפסנ םישדוחה ימוכיס"_cp;
-constexpr std::string_view kBooksRepaired = ".עצמאב העטקנש הלעפה רחאל ונקות םינותנה יצבק"_cp;
-constexpr std::string_view kEmptyIndexFile = ".שדחמ רצונ אוה .קיר אצמנ INDEX.DAT ץבוקה"_cp;
-constexpr std::string_view kEmptyCategoryFile = ".שדחמ רצונ אוה .קיר אצמנ OBJECT.LST ץבוקה"_cp;
-constexpr std::string_view kClockBehind = ".ךיראתה תא קודב .תמדוקה הלעפההמ וא הנורחאה העונתהמ םדקומ בשחמה ךיראת"_cp;
-constexpr std::string_view kEmptyBalanceFile = ".(F8) הרתי ןיזהל שי .רסוהו קיר אצמנ REMAINDER.DAT הרתיה ץבוק"_cp;
+constexpr std::string_view kChangeCompleted = texts::startup_checks::kChangeCompleted;
+constexpr std::string_view kMonthSumsRecounted = texts::startup_checks::kMonthSumsRecounted;
+constexpr std::string_view kBooksRepaired = texts::startup_checks::kBooksRepaired;
+constexpr std::string_view kEmptyIndexFile = texts::startup_checks::kEmptyIndexFile;
+constexpr std::string_view kEmptyCategoryFile = texts::startup_checks::kEmptyCategoryFile;
+constexpr std::string_view kClockBehind = texts::startup_checks::kClockBehind;
+constexpr std::string_view kEmptyBalanceFile = texts::startup_checks::kEmptyBalanceFile;
 
 // What start-up has repaired so far: how many repairs, and the text of the
 // last one.

@@ -10,15 +10,15 @@
 #include "core/amounts/today.h"
 #include "core/store/month_tables.h"
 #include "core/store/transactions.h"
-#include "platform/cp862.h"
 #include "screen/frame.h"
 #include "screen/message_box.h"
+#include "texts/app_texts.h"
 
 namespace {
 
-constexpr std::string_view kBackupDue = "(F10 - הקוזחת האר)   .םינותנ יוביג עצבל ךילע"_cp;
-constexpr std::string_view kIndexDueStart = "ךבל תמוצל .ןכדוע םרת ךא םסרופ "_cp;
-constexpr std::string_view kIndexDueEnd = " שדוח דדמ"_cp;
+constexpr std::string_view kBackupDue = texts::startup_reminders::kBackupDue;
+constexpr std::string_view kIndexDueStart = texts::startup_reminders::kIndexDueStart;
+constexpr std::string_view kIndexDueEnd = texts::startup_reminders::kIndexDueEnd;
 
 void Remind(std::string_view text) { MessageBox(10, kSingleFrame, 5, 0, text); }
 

@@ -8,7 +8,6 @@
 #include "core/store/transactions.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
 #include "screen/help_pages.h"
@@ -17,16 +16,17 @@
 #include "screen/last_key.h"
 #include "screen/line_editor.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 constexpr std::string_view kAdvice[] = {
-    ",תואיצמה תא תמאות היהת הרתיהש חיטבהל ידכ"_cp,
-    "     בקע,הרתיב יוניש יופצ אלש אדוול יוצר"_cp,
-    "   חוכשל אלו  .קנבה ןובשחב םימולשת ןוכדע"_cp,
-    "       .תיבב אצמנש ןמוזמה ףסכה תא ףיסוהל"_cp,
+    texts::update_balance::kAdvice0,
+    texts::update_balance::kAdvice1,
+    texts::update_balance::kAdvice2,
+    texts::update_balance::kAdvice3,
 };
-constexpr std::string_view kPrompt = " השדח הרתי"_cp;
+constexpr std::string_view kPrompt = texts::update_balance::kPrompt;
 
 }  // namespace
 

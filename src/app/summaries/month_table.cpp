@@ -19,11 +19,12 @@
 #include "screen/io_error.h"
 #include "screen/print_session.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 constexpr std::string_view kTopLine =
-    "┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬──── שדוח ────┐"_cp;
+    texts::month_table::kTopLine;
 constexpr std::string_view kBottomLine =
     "└──────────┴─────────┴──────────┴──────────┴──────────┴──────────────┘"_cp;
 constexpr std::string_view kBar = "│"_cp;
@@ -31,9 +32,9 @@ constexpr std::string_view kPrintedStart = "   │ %"_cp;
 constexpr std::string_view kPrintedIndexBar = "│ "_cp;
 
 // Table of the expense and income summary by months (for the category ...).
-constexpr std::string_view kAllTitle = "םישדוח יפל תוסנכהו תואצוהה םוכיס תלבט"_cp;
-constexpr std::string_view kCategoryTitleStart = "םישדוח יפל"_cp;
-constexpr std::string_view kCategoryTitleEnd = " תוכיישל תוסנכהו תואצוהה םוכיס תלבט"_cp;
+constexpr std::string_view kAllTitle = texts::month_table::kAllTitle;
+constexpr std::string_view kCategoryTitleStart = texts::month_table::kCategoryTitleStart;
+constexpr std::string_view kCategoryTitleEnd = texts::month_table::kCategoryTitleEnd;
 
 std::string FilledTo76(std::string text) {
   if (text.size() < 76) text.resize(76, ' ');

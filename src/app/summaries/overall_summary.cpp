@@ -23,40 +23,41 @@
 #include "screen/io_error.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 // "total data summary" / "summary of the transactions belonging to".
-constexpr std::string_view kAllTitle = "ללוכ םינותנ םוכיס"_cp;
-constexpr std::string_view kCategoryTitle = "ל תוכישה תועונתה םוכיס"_cp;
-constexpr std::string_view kUntil = " דעו "_cp;      // and until
-constexpr std::string_view kFromDate = " ךיראתמ "_cp;  // from date
+constexpr std::string_view kAllTitle = texts::overall_summary::kAllTitle;
+constexpr std::string_view kCategoryTitle = texts::overall_summary::kCategoryTitle;
+constexpr std::string_view kUntil = texts::overall_summary::kUntil;      // and until
+constexpr std::string_view kFromDate = texts::overall_summary::kFromDate;  // from date
 // The balance has not been entered yet.
-constexpr std::string_view kBalanceNotEntered = "הסנכוה םרת"_cp;
+constexpr std::string_view kBalanceNotEntered = texts::overall_summary::kBalanceNotEntered;
 
-constexpr std::string_view kTopLine = "┌── לוצינ ─┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┐"_cp;
+constexpr std::string_view kTopLine = texts::overall_summary::kTopLine;
 constexpr std::string_view kMiddleLine = "├──────────┼──────────┼──────────┼──────────┤"_cp;
 constexpr std::string_view kBottomLine = "└──────────┴──────────┴──────────┴──────────┘"_cp;
 constexpr std::string_view kBar = "│"_cp;
 constexpr std::string_view kPercentCell = "│ %"_cp;
 constexpr std::string_view kBlankCell = "│          │"_cp;
-constexpr std::string_view kBalanceWordCell = "│   הרתי   │"_cp;  // "balance"
+constexpr std::string_view kBalanceWordCell = texts::overall_summary::kBalanceWordCell;  // "balance"
 
 // Row labels: total sum, yearly sum, monthly sum; overall, yearly and
 // monthly daily average; overall and yearly monthly average; overall yearly
 // average.
-constexpr std::string_view kRangeSumLabel = "│ ללוכ םוכיס     "_cp;
-constexpr std::string_view kYearSumLabel = "│ יתנש םוכיס     "_cp;
-constexpr std::string_view kMonthSumLabel = "│ישדוח םוכיס     "_cp;
-constexpr std::string_view kRangeDailyLabel = "│ ללוכ ימוי עצוממ"_cp;
-constexpr std::string_view kYearDailyLabel = "│ יתנש ימוי עצוממ"_cp;
-constexpr std::string_view kMonthDailyLabel = "│ישדוח ימוי עצוממ"_cp;
-constexpr std::string_view kRangeMonthlyLabel = "│ללוכ ישדוח עצוממ"_cp;
-constexpr std::string_view kYearMonthlyLabel = "│יתנש ישדוח עצוממ"_cp;
-constexpr std::string_view kRangeYearlyLabel = "│ ללוכ יתנש עצוממ"_cp;
+constexpr std::string_view kRangeSumLabel = texts::overall_summary::kRangeSumLabel;
+constexpr std::string_view kYearSumLabel = texts::overall_summary::kYearSumLabel;
+constexpr std::string_view kMonthSumLabel = texts::overall_summary::kMonthSumLabel;
+constexpr std::string_view kRangeDailyLabel = texts::overall_summary::kRangeDailyLabel;
+constexpr std::string_view kYearDailyLabel = texts::overall_summary::kYearDailyLabel;
+constexpr std::string_view kMonthDailyLabel = texts::overall_summary::kMonthDailyLabel;
+constexpr std::string_view kRangeMonthlyLabel = texts::overall_summary::kRangeMonthlyLabel;
+constexpr std::string_view kYearMonthlyLabel = texts::overall_summary::kYearMonthlyLabel;
+constexpr std::string_view kRangeYearlyLabel = texts::overall_summary::kRangeYearlyLabel;
 
 // Esc – exit, Alt+P – print screen, Alt+F1 – explanations.
-constexpr std::string_view kLegend = " האיצי - ESC        .ךסמ תספדה - ALT+P        םירבסה - ALT+F1"_cp;
+constexpr std::string_view kLegend = texts::overall_summary::kLegend;
 
 const std::string kLabelTail(15, ' ');
 

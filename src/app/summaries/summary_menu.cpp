@@ -12,7 +12,6 @@
 #include "core/store/month_tables.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "screen/help_pages.h"
 #include "screen/help_viewer.h"
 #include "screen/keyboard_buffer.h"
@@ -20,17 +19,18 @@
 #include "screen/line_editor.h"
 #include "screen/menu.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 // "Choose a summary option"; F1 yearly reports, F2 monthly reports, F3
 // report by date, Esc exit.
-constexpr std::string_view kMenuTitle = "םוכיסל תורשפא רחב"_cp;
+constexpr std::string_view kMenuTitle = texts::summary_menu::kMenuTitle;
 const std::array<std::string, 4> kMenuItems = {
-    std::string(" .םייתנש תוחוד - F1 "_cp),
-    std::string(".םיישדוח תוחוד - F2 "_cp),
-    std::string(".ךיראת יפל חוד - F3 "_cp),
-    std::string("        .האיצי - ESC"_cp),
+    std::string(texts::summary_menu::kMenuItems0),
+    std::string(texts::summary_menu::kMenuItems1),
+    std::string(texts::summary_menu::kMenuItems2),
+    std::string(texts::summary_menu::kMenuItems3),
 };
 
 

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "core/amounts/text_helpers.h"
-#include "platform/cp862.h"
 #include "platform/video.h"
 #include "screen/print_session.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 // "Summary of all money movements".
-constexpr std::string_view kTitle = "ללוכ תויפסכ תועונת םוכיס"_cp;
+constexpr std::string_view kTitle = texts::summary_printout::kTitle;
 
 constexpr std::array<int, 16> kPrintedRows = {8, 9, 10, 11, 12, 13, 14, 15,
                                               16, 17, 18, 19, 20, 21, 22, 24};

@@ -8,11 +8,11 @@
 #include "core/store/month_tables.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "screen/date_field.h"
 #include "screen/line_editor.h"
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 int16_t SummaryFrom = 0;
 int16_t SummaryTo = 0;
@@ -20,12 +20,12 @@ int16_t SummaryTo = 0;
 namespace {
 
 // "Range of dates for the data summary", "from date", "until date".
-constexpr std::string_view kDialogTitle = "םינותנ םוכיסל םיכיראת םוחת"_cp;
-constexpr std::string_view kFromPrompt = "         ךיראתמ"_cp;
-constexpr std::string_view kToPrompt = "       ךיראת דע"_cp;
+constexpr std::string_view kDialogTitle = texts::summary_range::kDialogTitle;
+constexpr std::string_view kFromPrompt = texts::summary_range::kFromPrompt;
+constexpr std::string_view kToPrompt = texts::summary_range::kToPrompt;
 // "The range of dates is not valid: only from <first> until <last>".
-constexpr std::string_view kRefusedText = " דע "_cp;
-constexpr std::string_view kRefusedFrom = "-מ קר :ןיקת וניא םיכיראתה םוחת"_cp;
+constexpr std::string_view kRefusedText = texts::summary_range::kRefusedText;
+constexpr std::string_view kRefusedFrom = texts::summary_range::kRefusedFrom;
 
 // A month as the dialog's message names it: month/yy.
 std::string MonthText(YearMonth ym) {

@@ -12,13 +12,14 @@
 #include "screen/line_editor.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 constexpr std::string_view kRule = "─"_cp;
 // Esc – exit, PgUp – scroll up, PgDn – scroll down, Alt+P – print.
 constexpr std::string_view kLegend =
-    " האיצי - ESC    הלעמל לוגליג - PgUp    הטמל לוגליג - PgDn    הספדה - ALT+P "_cp;
+    texts::table_pages::kLegend;
 
 // The page in its titled window, the index-linking label above it.
 void ShowPage(const PagedTable& table) {

@@ -15,19 +15,20 @@
 #include "platform/cp862.h"
 #include "screen/print_session.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 constexpr std::string_view kTopLine =
-    "  ┌── לוצינ ─┬── דדמ ──┬── ןזאמ ──┬─ הסנכה ──┬─ האצוה ──┬─ הנש ─┐       "_cp;
+    texts::year_table::kTopLine;
 constexpr std::string_view kBottomLine =
     "  └──────────┴─────────┴──────────┴──────────┴──────────┴───────┘       "_cp;
 constexpr std::string_view kBar = "│"_cp;
 
 // Table of the expense and income summary by years (for the category ...).
-constexpr std::string_view kAllTitle = "םינש יפל תוסנכהו תואצוהה םוכיס תלבט"_cp;
-constexpr std::string_view kCategoryTitleStart = "םינש יפל "_cp;
-constexpr std::string_view kCategoryTitleEnd = " תוכיישל תוסנכהו תואצוהה םוכיס תלבט"_cp;
+constexpr std::string_view kAllTitle = texts::year_table::kAllTitle;
+constexpr std::string_view kCategoryTitleStart = texts::year_table::kCategoryTitleStart;
+constexpr std::string_view kCategoryTitleEnd = texts::year_table::kCategoryTitleEnd;
 
 // A hardcopy of the page under a page header, without the separator and
 // legend lines; the screen is put back afterwards.

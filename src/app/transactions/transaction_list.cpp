@@ -25,29 +25,30 @@
 #include "screen/line_editor.h"
 #include "screen/titled_window.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 // "list of the money transactions"
-constexpr std::string_view kTitle = "תויפסכה תועונתה תמישר"_cp;
+constexpr std::string_view kTitle = texts::transaction_list::kTitle;
 constexpr std::string_view kHeader =
-    "┌─ הסנכה ──┬─ האצוה ──┐┌─ תוכייש ──┐┌─────── העונת רואת ────────┐┌─ ךיראת ──"_cp;
+    texts::transaction_list::kHeader;
 constexpr std::string_view kBottom =
     "└──────────┴──────────┘└───────────┘└───────────────────────────┘└──────────"_cp;
 // "scrolling the screen", "moving between the columns" and the four arrows,
 // "printing the transactions".
-constexpr std::string_view kLegend1Start = " ךסמ לוגליג - PgDn PgUp   תודומע ןיב רבעמ - "_cp;
+constexpr std::string_view kLegend1Start = texts::transaction_list::kLegend1Start;
 constexpr std::string_view kLegendArrows = "\x1B\x18\x19\x1A";
-constexpr std::string_view kLegend1End = "   תועונתה תספדה - ALT+P    "_cp;
+constexpr std::string_view kLegend1End = texts::transaction_list::kLegend1End;
 // "leaving", "entering the column", "from date", "explanations".
 constexpr std::string_view kLegend2 =
-    "     האיצי - ESC     הדומעל הסינכ - ENTER   ךיראתמ - F3  םירבסה - ALT+F1   "_cp;
+    texts::transaction_list::kLegend2;
 // "show the transactions from date"
-constexpr std::string_view kStartMonthPrompt = " ךיראתמ תועונתה תגצה"_cp;
+constexpr std::string_view kStartMonthPrompt = texts::transaction_list::kStartMonthPrompt;
 
 // "late": the mark of a transaction entered after its date, in its free
 // amount cell.
-constexpr std::string_view kLateMark = "רוחיאב"_cp;
+constexpr std::string_view kLateMark = texts::transaction_list::kLateMark;
 
 constexpr int kListLines = 21;
 constexpr int kListWidth = 76;

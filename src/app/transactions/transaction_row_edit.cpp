@@ -17,7 +17,6 @@
 #include "core/store/transactions.h"
 #include "platform/bios_keys.h"
 #include "platform/console.h"
-#include "platform/cp862.h"
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "screen/cursor.h"
@@ -28,6 +27,7 @@
 #include "screen/input_number.h"
 #include "screen/line_editor.h"
 #include "screen/message_box.h"
+#include "texts/app_texts.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ constexpr int kDateWidth = 10;
 
 // "wrong date", "the date has not come yet", "the date is before the start
 // of the books".
-constexpr std::string_view kBadDate = "יוגש ךיראת"_cp;
-constexpr std::string_view kFutureDate = "עיגה אל דוע ךיראתה"_cp;
-constexpr std::string_view kBeforeBooks = "םירפסה תליחת ינפל ךיראתה"_cp;
+constexpr std::string_view kBadDate = texts::transaction_row_edit::kBadDate;
+constexpr std::string_view kFutureDate = texts::transaction_row_edit::kFutureDate;
+constexpr std::string_view kBeforeBooks = texts::transaction_row_edit::kBeforeBooks;
 
 bool IsMovementKey(uint8_t key) {
   return key == kKeyUp || key == kKeyDown || key == kKeyPgUp || key == kKeyPgDn || key == kKeyLeft ||

@@ -9,7 +9,6 @@
 #include "app/transactions/transaction_state.h"
 #include "core/amounts/today.h"
 #include "core/store/transactions.h"
-#include "platform/cp862.h"
 #include "platform/bios_keys.h"
 #include "platform/keyboard.h"
 #include "screen/colours.h"
@@ -21,13 +20,14 @@
 #include "screen/line_editor.h"
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
+#include "texts/app_texts.h"
 
 namespace {
 
 // "the balance was entered after the transaction's date and was not
 // changed; to correct it, F8 in the main menu".
 constexpr std::string_view kBalanceKept =
-    "ישארה טירפתב F8 הנוקיתל ;התנוש אלו העונתה ךיראת ירחא המשרנ הרתיה"_cp;
+    texts::transaction_screen::kBalanceKept;
 
 // The cursor bar covers the amount, category and description cells.
 constexpr int kBarLeft = 3;

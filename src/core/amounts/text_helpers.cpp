@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/amounts/text_helpers.h"
 
-#include "platform/cp862.h"
+#include "texts/amounts_texts.h"
 
 namespace {
 
 // Month names in visual order, as they appear on the screen.
 constexpr std::string_view kMonthNames[12] = {
-    "ראוני"_cp,  // 1
-    "ראורבפ"_cp,  // 2
-    "ץרמ"_cp,  // 3
-    "לירפא"_cp,  // 4
-    "יאמ"_cp,  // 5
-    "ינוי"_cp,  // 6
-    "ילוי"_cp,  // 7
-    "טסוגוא"_cp,  // 8
-    "רבמטפס"_cp,  // 9
-    "רבוטקוא"_cp,  // 10
-    "רבמבונ"_cp,  // 11
-    "רבמצד"_cp,  // 12
+    texts::text_helpers::kMonthNames0,  // 1
+    texts::text_helpers::kMonthNames1,  // 2
+    texts::text_helpers::kMonthNames2,  // 3
+    texts::text_helpers::kMonthNames3,  // 4
+    texts::text_helpers::kMonthNames4,  // 5
+    texts::text_helpers::kMonthNames5,  // 6
+    texts::text_helpers::kMonthNames6,  // 7
+    texts::text_helpers::kMonthNames7,  // 8
+    texts::text_helpers::kMonthNames8,  // 9
+    texts::text_helpers::kMonthNames9,  // 10
+    texts::text_helpers::kMonthNames10,  // 11
+    texts::text_helpers::kMonthNames11,  // 12
 };
 
 }  // namespace

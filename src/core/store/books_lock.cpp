@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/store/books_lock.h"
 
-#include "platform/cp862.h"
 #include "platform/dir_lock.h"
+#include "texts/store_texts.h"
 
 namespace {
 
-constexpr std::string_view kOpenElsewhere = "בוש תוסנלו הנממ תאצל שי .תרחא ZORVIK תינכותב רבכ םיחותפ םינותנה"_cp;
+constexpr std::string_view kOpenElsewhere = texts::books_lock::kOpenElsewhere;
 
 DirLock gBooks;            // the books lock
 bool gBooksHeld = false;   // LockBooks succeeded (also without locks)

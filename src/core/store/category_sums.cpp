@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/amounts/calendar.h"
+#include "core/store/month_tables.h"
 #include "platform/dos_results.h"
 #include "platform/file_probe.h"
 
@@ -36,6 +37,19 @@ int ReadRun(CategorySumsReader& reader, int first, int count, bool ahead, std::v
   for (int m = from; m <= to; m += kCategorySumsRun) {
     const int want = std::min(kCategorySumsRun, to - m + 1);
     run.resize(static_cast<size_t>(want) * kRecordSize);
+    if (reader.inMemory) {
+      // Counted in memory: every month is there (a month not counted has
+      // zero sums, as the data refresh leaves it).
+      for (int i = 0; i < want; ++i) {
+        const uint8_t* record = CategorySumsRecordInMemory(m + i);
+        uint8_t* into = run.data() + static_cast<size_t>(i) * kRecordSize;
+        if (record != nullptr) std::copy(record, record + kRecordSize, into);
+        else std::fill(into, into + kRecordSize, 0);
+      }
+      take(m - first, run.data(), want);
+      if (whole == m - first) whole += want;
+      continue;
+    }
     uint16_t done = 0;
     int code = Seek(reader.file, m);
     if (code == 0) code = BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
@@ -73,6 +87,11 @@ const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
 
 void OpenCategorySums(CategorySumsReader& reader) {
   reader = CategorySumsReader{};
+  if (CategorySumsHeldInMemory()) {
+    reader.open = true;
+    reader.inMemory = true;
+    return;
+  }
   if (!ProbeFile(kCategorySumsFile).present) return;
   Assign(reader.file, kCategorySumsFile);
   Collect(reader, Reset(reader.file, kObjectSumRecordSize));
@@ -109,7 +128,7 @@ CategorySum CategorySumOfMonth(CategorySumsReader& reader, int m, int category) 
 }
 
 int CloseCategorySums(CategorySumsReader& reader) {
-  if (reader.open) {
+  if (reader.open && !reader.inMemory) {
     Collect(reader, Close(reader.file));
   }
   const int code = reader.ioResult;

@@ -20,6 +20,9 @@
 struct CategorySumsReader {
   DosFile file;
   bool open = false;
+  // The sums counted in memory are read instead of the file (month_tables.h:
+  // CategorySumsHeldInMemory); nothing can fail then.
+  bool inMemory = false;
   int ioResult = 0;  // the last failed step's I/O result, 0 when none failed
   // The bytes of the run of records last read for CategorySumsOfMonth and
   // CategorySumOfMonth, kObjectSumRecordSize a month; a month of the run
@@ -30,7 +33,8 @@ struct CategorySumsReader {
 };
 
 // Opens OBJECTSUM.DAT when it exists; a missing file leaves the reader
-// closed and is no failure.
+// closed and is no failure. While the store holds category sums counted in
+// memory, the reader reads those and the file is not opened.
 void OpenCategorySums(CategorySumsReader& reader);
 
 // The records of months first..first + count - 1, out[i] for month

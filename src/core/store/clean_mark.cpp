@@ -67,22 +67,38 @@ void RemoveMark() {
   gMarkOnDisk = code != 0 && code != kNoSuchFile;
 }
 
+// What the mark on disk says of the books as they are now.
+struct MarkVerdict {
+  bool present = false;  // the mark is there
+  int date = 0;          // the date it holds (yyyymmdd), 0 when none can be read
+  bool vouches = false;  // every data file is the one that run left, and today is not before its date
+};
+
+// Reads only: looks at the mark and at each data file's identity.
+MarkVerdict JudgeMark() {
+  MarkVerdict verdict;
+  verdict.present = ProbeFile(kCleanMarkFile).present;
+  if (verdict.present) {
+    const std::string mark = ReadMark();
+    if (mark.compare(0, kMagic.size(), kMagic) == 0) verdict.date = std::atoi(mark.c_str() + kMagic.size());
+    verdict.vouches = verdict.date > 0 && verdict.date <= TodayKey() && mark == MarkText(verdict.date);
+  }
+  return verdict;
+}
+
 }  // namespace
+
+bool CleanMarkVouches() { return JudgeMark().vouches; }
 
 bool TakeCleanMark() {
   ResetCleanMark();
   gFailedAtStart = FailedBooksChanges();
-  const FileProbe probe = ProbeFile(kCleanMarkFile);
-  gMarkOnDisk = probe.present;
+  const MarkVerdict verdict = JudgeMark();
+  gMarkOnDisk = verdict.present;
   if (gMarkOnDisk) {
-    // Whole only when every data file is the one the last run left and
-    // the clock has not gone back since.
-    const std::string mark = ReadMark();
-    int date = 0;
-    if (mark.compare(0, kMagic.size(), kMagic) == 0) date = std::atoi(mark.c_str() + kMagic.size());
-    gLastRun = date;
-    gMarkDate = date;
-    gWhole = date > 0 && date <= TodayKey() && mark == MarkText(date);
+    gLastRun = verdict.date;
+    gMarkDate = verdict.date;
+    gWhole = verdict.vouches;
     SetBeforeBooksChange(RemoveMark);
   }
   return gWhole;

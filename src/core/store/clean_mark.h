@@ -31,8 +31,17 @@
 
 inline constexpr std::string_view kCleanMarkFile = "ZORVIK.OK";
 
+// Whether the mark vouches for the books as they are now: it is there,
+// today is not before the date of the run that made it, and every data
+// file is still the one that run left. Reads only (the mark and the files'
+// identities): nothing of the books, the mark included, is written. The
+// one question start-up (TakeCleanMark) and the read-only tools ask before
+// they trust the stored month totals, last positions and category sums.
+bool CleanMarkVouches();
+
 // At the start of a writer's run, under the books lock: whether the books
-// were left whole. The mark stays until the first change of the run.
+// were left whole (CleanMarkVouches). The mark stays until the first change
+// of the run.
 bool TakeCleanMark();
 
 // The date of the run that made the mark found by TakeCleanMark

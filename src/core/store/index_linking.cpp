@@ -7,12 +7,12 @@
 #include "core/amounts/calendar.h"
 #include "core/amounts/today.h"
 #include "core/store/month_tables.h"
-#include "platform/cp862.h"
+#include "texts/store_texts.h"
 
 namespace {
 
-constexpr std::string_view kLinkedLabel = "דדמ דומצ "_cp;
-constexpr std::string_view kNotLinkedLabel = "דדמ דומצ אל "_cp;
+constexpr std::string_view kLinkedLabel = texts::index_linking::kLinkedLabel;
+constexpr std::string_view kNotLinkedLabel = texts::index_linking::kNotLinkedLabel;
 
 uint8_t indexLinked = 1;
 

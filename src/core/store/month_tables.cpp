@@ -2,6 +2,7 @@
 #include "core/store/month_tables.h"
 
 #include <array>
+#include <utility>
 
 #include "core/amounts/today.h"
 #include "core/store/index_linking.h"
@@ -18,6 +19,8 @@ std::array<uint16_t, kMonthCount + 1> monthLastRecord{};
 
 std::array<ObjectName, kCategoryNameCount> categoryNames{};
 ObjectSumRecord categorySumsNow{};
+bool sumsInMemory = false;
+std::vector<uint8_t> sumsCounted;  // kObjectSumRecordSize a month, from month 0
 
 }  // namespace
 
@@ -62,6 +65,8 @@ void ClearMonthTables() {
   expenseByMonth.fill(Real48{});
   incomeByMonth.fill(Real48{});
   monthLastRecord.fill(0);
+  sumsInMemory = false;
+  sumsCounted.clear();
   ForgetLinkFactor();
 }
 
@@ -99,6 +104,18 @@ void ClearCategoryNames() { categoryNames.fill(ObjectName{}); }
 const ObjectSumRecord& CategorySumsNow() { return categorySumsNow; }
 
 void SetCategorySumsNow(const ObjectSumRecord& sums) { categorySumsNow = sums; }
+
+bool CategorySumsHeldInMemory() { return sumsInMemory; }
+
+const uint8_t* CategorySumsRecordInMemory(int m) {
+  if (!sumsInMemory || m < 0 || static_cast<size_t>(m + 1) * kObjectSumRecordSize > sumsCounted.size()) return nullptr;
+  return sumsCounted.data() + static_cast<size_t>(m) * kObjectSumRecordSize;
+}
+
+void HoldCategorySumsInMemory(std::vector<uint8_t> records) {
+  sumsCounted = std::move(records);
+  sumsInMemory = true;
+}
 
 void ClearStoreTables() {
   ClearMonthTables();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/amounts/calendar.h"
 #include "core/amounts/real48.h"
@@ -32,7 +33,8 @@ void SetCalendarMonth(int m, uint16_t year, uint8_t month);
 void SetIndexByMonth(int m, Real48 value);
 void SetMonthTotals(int m, Real48 expense, Real48 income);
 void SetMonthLastRecord(int m, int32_t position);  // entry -1 stays 0
-// All month tables to zero (MonthLastRecord including entry -1).
+// All month tables to zero (MonthLastRecord including entry -1), and the
+// category sums counted in memory dropped.
 void ClearMonthTables();
 
 // The base month: entry 0 of CalendarYear and CalendarMonth.
@@ -56,6 +58,18 @@ void ClearCategoryNames();
 // ---- the category sums of the month last counted ----
 const ObjectSumRecord& CategorySumsNow();
 void SetCategorySumsNow(const ObjectSumRecord& sums);
+
+// ---- category sums counted in memory ----
+// The sums by category of the months 0..n-1 counted from MOVE.DAT in place
+// of OBJECTSUM.DAT's (counted_sums.h), as the file's bytes,
+// kObjectSumRecordSize a month. While they are held, the OBJECTSUM.DAT
+// reader (category_sums.h) serves them instead of the file. They go with
+// the month totals they were counted with: ClearMonthTables (and so every
+// load of INDEX.DAT) drops them.
+bool CategorySumsHeldInMemory();
+// Month m's record; null for a month not held (zero sums).
+const uint8_t* CategorySumsRecordInMemory(int m);
+void HoldCategorySumsInMemory(std::vector<uint8_t> records);
 
 // Every table above to zero and the remembered link factor dropped: the
 // store's memory as before anything was loaded.

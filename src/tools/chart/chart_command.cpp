@@ -203,7 +203,8 @@ bool EndsWith(const std::string& text, const char* suffix) {
   return true;
 }
 
-// Loads the month table and the category names of the books directory.
+// Loads the month table and the category names of the books directory, and
+// the month sums that can be trusted.
 bool LoadBooks(const ChartOptions& o, std::FILE* err) {
   const std::string dir = o.dir.empty() ? "." : o.dir;
   // What the store reports is printed, and counted for the exit status.
@@ -229,6 +230,10 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
                  static_cast<int>(months));
     return false;
   }
+  // The stored month sums are drawn only when the mark of books left whole
+  // vouches for the files as they are; otherwise they are counted from
+  // MOVE.DAT (in memory: nothing is written).
+  if (code == 0) code = TrustOrCountMonthSums();
   if (code != 0) {
     std::fprintf(err, "zorvik-chart: cannot read the books in %s (I/O error %d)\n", dir.c_str(), code);
     return false;

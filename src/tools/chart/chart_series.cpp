@@ -55,6 +55,9 @@ LinkSetting VariantLinking(int variant, YearMonth target) {
 // Counts the past months whose sums are not stored yet (both totals zero),
 // in rising order as start-up counts them, and keeps what it finds.
 void CountUnstoredMonths(ChartData& data) {
+  // Months counted in memory already (the stored sums were not trusted)
+  // leave none unstored.
+  if (CategorySumsHeldInMemory()) return;
   const int cur = std::min(TodayMonthNumber(), kLastMonthNumber + 1);
   for (int m = 0; m < cur; ++m) {
     if (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))) continue;

@@ -72,7 +72,9 @@ std::string CheckRange(const ChartRequest& request);
 // Counts the chart's figures from the books loaded in memory (the month
 // table, the category names, today's date) and the files; past months not
 // stored yet are counted from MOVE.DAT, as today's month is, and their
-// totals put into the month table in memory (never written). The linking
+// totals put into the month table in memory (never written). (When the
+// stored sums were not trusted, every past month was counted in memory
+// already: TrustOrCountMonthSums, tools/common/tool_books.h.) The linking
 // is the request's; no program-wide switch is touched.
 ChartData CountChart(const ChartRequest& request);
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "texts/chart_texts.h"
 #include "tools/chart/chart_text.h"
 
 #include <cstdio>
@@ -7,29 +8,28 @@
 #include "core/reports/report_arithmetic.h"
 #include "core/store/index_linking.h"
 #include "core/store/month_tables.h"
-#include "platform/cp862.h"
 #include "tools/common/visual_text.h"
 
 namespace {
 
 // Expenses and incomes by months / by years / by categories (CP862, visual).
-constexpr std::string_view kMonthsTitle = "םישדוח יפל תוסנכהו תואצוה"_cp;
-constexpr std::string_view kYearsTitle = "םינש יפל תוסנכהו תואצוה"_cp;
-constexpr std::string_view kCategoriesTitle = "תוכייש יפל תוסנכהו תואצוה"_cp;
-constexpr std::string_view kIndexTitle = "ישדוחה דדמה"_cp;             // the monthly index
-constexpr std::string_view kIndexLevel = "דדמה תמר"_cp;                // index level
-constexpr std::string_view kIndexChange = "ישדוח יוניש"_cp;            // monthly change
-constexpr std::string_view kYearIndexChange = "הנשב דדמה יוניש"_cp;    // the index change in the year
-constexpr std::string_view kBoth = "דדמ דומצו םשרנש יפכ"_cp;           // as booked and index-linked
-constexpr std::string_view kLinked = "דדמ דומצ"_cp;                    // index-linked
-constexpr std::string_view kNotLinked = "דדמ דומצ אל"_cp;              // not index-linked
-constexpr std::string_view kInPricesOf = "יריחמב"_cp;                  // in the prices of
-constexpr std::string_view kExpenses = "תואצוה"_cp;
-constexpr std::string_view kIncomes = "תוסנכה"_cp;
-constexpr std::string_view kBalance = "ןזאמ"_cp;
-constexpr std::string_view kForecast = "תיזחת"_cp;                     // forecast
-constexpr std::string_view kFromDate = "ךיראתמ"_cp;                    // from date
-constexpr std::string_view kUntil = "דעו"_cp;                          // and until
+constexpr std::string_view kMonthsTitle = texts::chart_text::kMonthsTitle;
+constexpr std::string_view kYearsTitle = texts::chart_text::kYearsTitle;
+constexpr std::string_view kCategoriesTitle = texts::chart_text::kCategoriesTitle;
+constexpr std::string_view kIndexTitle = texts::chart_text::kIndexTitle;  // the monthly index
+constexpr std::string_view kIndexLevel = texts::chart_text::kIndexLevel;  // index level
+constexpr std::string_view kIndexChange = texts::chart_text::kIndexChange;  // monthly change
+constexpr std::string_view kYearIndexChange = texts::chart_text::kYearIndexChange;  // the index change in the year
+constexpr std::string_view kBoth = texts::chart_text::kBoth;  // as booked and index-linked
+constexpr std::string_view kLinked = texts::chart_text::kLinked;  // index-linked
+constexpr std::string_view kNotLinked = texts::chart_text::kNotLinked;  // not index-linked
+constexpr std::string_view kInPricesOf = texts::chart_text::kInPricesOf;  // in the prices of
+constexpr std::string_view kExpenses = texts::chart_text::kExpenses;
+constexpr std::string_view kIncomes = texts::chart_text::kIncomes;
+constexpr std::string_view kBalance = texts::chart_text::kBalance;
+constexpr std::string_view kForecast = texts::chart_text::kForecast;  // forecast
+constexpr std::string_view kFromDate = texts::chart_text::kFromDate;  // from date
+constexpr std::string_view kUntil = texts::chart_text::kUntil;  // and until
 
 std::string Trimmed(std::string_view text) {
   size_t a = 0;

@@ -11,6 +11,7 @@
 #include "core/store/books_lock.h"
 #include "core/store/category_names.h"
 #include "core/store/clean_mark.h"
+#include "core/store/counted_sums.h"
 #include "core/store/index_file.h"
 #include "core/store/journal.h"
 #include "core/store/month_tables.h"
@@ -168,6 +169,11 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
 }
 
 }  // namespace
+
+int TrustOrCountMonthSums() {
+  if (CleanMarkVouches()) return 0;
+  return CountMonthSumsInMemory();
+}
 
 std::string PendingChangeText(const std::string& dir) {
   return "a change of the books in " + dir +

@@ -60,6 +60,18 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
 // they were whole and nothing it changed failed.
 void CloseToolBooks();
 
+// For a read-only tool that shows month or category figures, with the
+// month table loaded and while it reads under the shared operation lock:
+// the stored month totals, last positions and category sums are used as
+// they are only when the mark of books left whole vouches for the books as
+// they are now (CleanMarkVouches, the question the program's start-up
+// asks). Otherwise (a file copied back, synced or changed by another
+// program, the clock set back, no mark) every past month is counted from
+// MOVE.DAT into memory as the data refresh would store it
+// (CountMonthSumsInMemory), and the figures are those. Writes nothing, says
+// nothing. Returns the I/O result of the count (0: the figures can be shown).
+int TrustOrCountMonthSums();
+
 // Why a reader refuses books with a change cut short, naming the fix.
 std::string PendingChangeText(const std::string& dir);
 

@@ -155,14 +155,15 @@ TEST_F(FaultTest, TheLastFailedStepIsReported) {
   Books();
   Keys("dump Esc");
   BeginStoreOperation();
+  int code = 0;
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
+  OpenMoveReader(reader, kMoveBlock, code);
   ResetFileSteps();
   InjectFileFault(FileStep::Write, 1, 101);  // INDEX.DAT's record
-  StoreMonths(&reader, {1});
+  StoreMonths(&reader, {1}, code);
   InjectFileFault(FileStep::Close, 1, 152);  // then the close of MOVE.DAT
   CloseMoveReader(reader);
-  EndStoreOperation();
+  EndStoreOperation(code);
   ASSERT_EQ(Dumps().size(), 1u);
   EXPECT_FALSE(KeysRanOut());
   const std::string screen = headless_test::SnapshotUtf8(Dumps()[0]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/append_transactions.h"
 #include "core/store/balance.h"
 #include "core/store/category_names.h"
 #include "core/store/index_file.h"
@@ -157,6 +158,76 @@ TEST_F(StoreReportTest, AnOperationTellsTheCodeOfItsLastFailedStepOnce) {
       if (last == 0) continue;
       Run(op, first, last);
       EXPECT_EQ(IOErrorsTold(), std::vector<int>{101}) << name << ", steps " << first << " and " << last;
+    }
+  }
+}
+
+// The same, for operations that hand their code back (and the other
+// checks the start-up makes): the code returned, or told, is the later
+// failure's.
+TEST_F(StoreReportTest, AnOperationHandsBackTheCodeOfItsLastFailedStep) {
+  const std::vector<std::pair<const char*, std::function<int()>>> ops = {
+      {"append", [] { return AppendTransactions({books_builder::Tx(2024, 6, 10, 2, -4.0)}); }},
+      {"store month", [] { return StoreMonthSums(1).code; }},
+      {"write balance", [] { return WriteBalance(RemainderRecord{}).code; }},
+      {"load index",
+       [] {
+         StoreOutcome o;
+         LoadIndexFile(&o);
+         return o.code;
+       }},
+      {"count month",
+       [] {
+         StoreOutcome o;
+         Real48 e, i;
+         CurrentMonthSums(2024, 6, e, i, &o);
+         return o.code;
+       }},
+      {"read transactions",
+       [] {
+         std::vector<MoveRecord> out;
+         int code = 0;
+         ReadTransactions(0, 4, out, &code);
+         return code;
+       }},
+      {"positions of months",
+       [] {
+         int code = 0;
+         PositionsOfMonths(1, 3, &code);
+         return code;
+       }},
+      {"read index",
+       [] {
+         int code = 0;
+         ReadIndexFile(&code);
+         return code;
+       }},
+      // Told, not handed back: the checks of books known whole.
+      {"catch up new months",
+       [] {
+         CatchUpMonthSums(SumsCheck::NewMonths);
+         return -1;
+       }},
+      {"check files by size",
+       [] {
+         CheckTransactionFiles(SumsCheck::NewMonths);
+         return -1;
+       }},
+  };
+  for (const auto& [name, op] : ops) {
+    int code = 0;
+    const auto run = [&, op = op] { code = op(); };
+    const int clean = Run(run, 0, 0);
+    EXPECT_TRUE(IOErrorsTold().empty()) << name;
+    EXPECT_LE(code, 0) << name << ": a clean run hands back no failure";
+    ASSERT_GT(clean, 0) << name;
+    for (int first = 1; first <= clean; ++first) {
+      Run(run, first, 0);
+      const int last = LastStepOutsideCommit(first);
+      if (last == 0) continue;
+      Run(run, first, last);
+      if (code >= 0) EXPECT_EQ(code, 101) << name << ", steps " << first << " and " << last;
+      else EXPECT_EQ(IOErrorsTold(), std::vector<int>{101}) << name << ", steps " << first << " and " << last;
     }
   }
 }

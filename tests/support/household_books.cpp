@@ -316,15 +316,16 @@ bool MakeHouseholdBooks(const HouseholdSpec& plan, const std::string& dir, std::
   SetDateOverride(plan.todayYear, plan.todayMonth, plan.todayDay);
   ReadToday();
   BeginStoreOperation();
-  ReadIndexFile();
+  int code = 0;
+  ReadIndexFile(&code);
   std::vector<int> months;
   for (int m = 0; m < kHouseholdMonths - std::clamp(plan.unstoredMonths, 0, kHouseholdMonths); ++m)
     months.push_back(m);
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
-  StoreMonths(&reader, months);
+  OpenMoveReader(reader, kMoveBlock, code);
+  StoreMonths(&reader, months, code);
   CloseMoveReader(reader);
-  if (const int code = IOResult(); code != 0) {
+  if (code != 0) {
     error = "storing the month sums in " + dir + " failed with I/O result " + std::to_string(code);
     return false;
   }

@@ -135,9 +135,9 @@ std::array<std::string, kListLines> PageLines(uint8_t category, const int32_t* r
   }
   std::vector<std::optional<MoveRecord>> records;
   if (!positions.empty()) {
-    IOResult();
-    ReadTransactionsAt(positions, records);
-    ReportIOError(IOResult(), 10, 10, 1);
+    int code = 0;
+    ReadTransactionsAt(positions, records, &code);
+    ReportIOError(code, 10, 10, 1);
   }
   for (size_t i = 0; i < records.size(); ++i)
     if (records[i] && records[i]->category == category) shown[rowOf[i]] = &*records[i];

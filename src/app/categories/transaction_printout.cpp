@@ -90,9 +90,9 @@ bool AskPrintRange(PositionRange& range) {
       continue;
     }
     if (!TypedMonth(toMonth, toYear, to) || to > now || to < 0) continue;
-    IOResult();
-    range = PositionsOfMonths(from, to);
-    ReportIOError(IOResult(), 10, 10, 1);
+    int code = 0;
+    range = PositionsOfMonths(from, to, &code);
+    ReportIOError(code, 10, 10, 1);
     chosen = true;
     break;
   }
@@ -113,10 +113,10 @@ int PrintRows(PrintJob& job, const PositionRange& range, TransactionPrintout wha
   int result = 0;
   std::vector<MoveRecord> records;
   for (int32_t first = range.first; first <= range.last; first += kReadBlock) {
-    IOResult();  // a printer failure is collected by the printer itself
     const int32_t count = std::min<int32_t>(kReadBlock, range.last - first + 1);
-    ReadTransactions(first, count, records);
-    if (int code = IOResult(); code != 0) result = code;
+    int code = 0;
+    ReadTransactions(first, count, records, &code);
+    if (code != 0) result = code;
     for (const MoveRecord& r : records) {
       if (what == TransactionPrintout::AllTransactions || r.category == category) {
         if (!PrintLine(job, PrintedTransactionRow(r))) return result;

@@ -242,5 +242,4 @@ void RestoreData() {
   EndCriticalWrite();
   EndBooksChange();
   MessageBox(10, kSingleFrame, 2, 0, kRestoreDone);
-  ReportIOError(IOResult(), 10, 10, 1);
 }

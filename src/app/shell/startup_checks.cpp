@@ -66,11 +66,11 @@ bool FileMissing(std::string_view name) {
 }
 
 bool TodayFitsMonthTable() {
-  ReadIndexFile();
+  int code = 0;
+  ReadIndexFile(&code);
   // A short or unreadable file shows as a damaged month table below; a file
   // that cannot be reached at all (a drive not ready, no access) is no
   // damage: its failure is reported instead, and the program stops.
-  const int code = IOResult();
   if (!MonthTableValid() && code != 0 && code != kReadError) {
     ReportIOError(code, 10, 10, 1);
     return false;
@@ -93,9 +93,10 @@ void WarnOfClockBehind() {
   int newest = 0;
   const int32_t n = CountTransactions();
   std::vector<MoveRecord> last;
-  if (n > 0 && ReadTransactions(n - 1, 1, last) > 0 && !last.empty())
+  int code = 0;
+  if (n > 0 && ReadTransactions(n - 1, 1, last, &code) > 0 && !last.empty())
     newest = last[0].year * 10000 + last[0].month * 100 + last[0].day;
-  ReportIOError(IOResult(), 10, 10, 1);
+  ReportIOError(code, 10, 10, 1);
   if (today < newest || today < LastRunDate()) MessageBox(10, kSingleFrame, 5, 1, kClockBehind);
 }
 

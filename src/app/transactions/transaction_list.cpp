@@ -75,10 +75,9 @@ std::string TransactionListLegend(int line) {
 
 void TransactionList(int32_t top) {
   TransactionScreenState& s = TransactionState;
-  IOResult();
   std::vector<MoveRecord> records;
-  const int32_t n = ReadTransactionPage(top, kListRows, records);
-  const int ioResult = IOResult();
+  int ioResult = 0;
+  const int32_t n = ReadTransactionPage(top, kListRows, records, &ioResult);
   s.ListTop = top;
   s.ListCount = n;
 
@@ -132,9 +131,9 @@ int32_t AskListStartMonth() {
     // Today's month and months to come are listed by the newest page; a
     // month before the base month has no entry in the month tables.
     if (m >= now || m < 0) continue;
-    IOResult();
-    result = FirstPositionOfMonth(m);
-    ReportIOError(IOResult(), 10, 10, 1);
+    int code = 0;
+    result = FirstPositionOfMonth(m, &code);
+    ReportIOError(code, 10, 10, 1);
     break;
   }
   ManageWindow(kCloseWindow, 0, 1, 1, 80, 25);

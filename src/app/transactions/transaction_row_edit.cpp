@@ -68,10 +68,9 @@ Real48 ExpenseOf(Real48 v) {
 // the report) when it cannot be read.
 bool ReadChangedTransaction() {
   TransactionScreenState& s = TransactionState;
-  IOResult();
   std::vector<MoveRecord> read;
-  ReadTransactions(s.ChangePosition, 1, read);
-  int code = IOResult();
+  int code = 0;
+  ReadTransactions(s.ChangePosition, 1, read, &code);
   if (read.empty() && code == 0) code = kReadError;  // the transaction is no longer there
   ReportIOError(code, 10, 10, 1);
   if (!read.empty()) s.EditRecord = read[0];

@@ -20,20 +20,20 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
   if (records.empty()) return 0;
   BeginStoreOperation();  // the operation lock: no reader sees half of it
   BeginCriticalWrite();
+  int failed = 0;  // the code of the last failed step
   TransactionFiles files;
-  OpenTransactionFiles(files);
+  OpenTransactionFiles(files, failed);
   DosFile& categories = files.categories;
   DosFile& moves = files.moves;
   const int32_t n = files.count;
   const bool inStep = files.inStep;
   const int32_t k = static_cast<int32_t>(records.size());
   if (moves.fd < 0 || categories.fd < 0 || n + k > kMaxTransactions) {
-    CloseFile(moves);
-    CloseFile(categories);
+    CloseFile(moves, failed);
+    CloseFile(categories, failed);
     EndCriticalWrite();
     LeaveStoreOperation();
-    const int code = IOResult();
-    return code != 0 ? code : kWriteError;
+    return failed != 0 ? failed : kWriteError;
   }
 
   std::vector<uint8_t> moveBytes(static_cast<size_t>(k) * kMoveRecordSize);
@@ -45,8 +45,8 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
     amounts[i] = records[i].amount;
   }
 
-  CloseFile(moves);
-  CloseFile(categories);
+  CloseFile(moves, failed);
+  CloseFile(categories, failed);
   // The transactions, their category bytes and the moved balance go through
   // the journal together: the books have all of them or none, across a
   // crash too (the next start completes a journal that was made durable).
@@ -54,30 +54,27 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
   change.push_back(WriteEntry(kMoveFile, n * kMoveRecordSize, moveBytes.data(), moveBytes.size(), true));
   if (inStep) change.push_back(WriteEntry(kCategoryIndexFile, n, categoryBytes.data(), categoryBytes.size(), true));
   bool written = true;
-  if (DataFileExists(kBalanceFile)) {
+  if (DataFileExists(kBalanceFile, failed)) {
     // A balance that cannot be read cannot be kept: nothing is added.
     JournalEntry balance;
-    written = NewTransactionsBalance(amounts.data(), amounts.size(), balance);
+    written = NewTransactionsBalance(amounts.data(), amounts.size(), balance, failed);
     if (written) change.push_back(balance);
   }
   if (written) {
     const JournalResult result = CommitJournal("", change, true);
-    SetIOResult(result.code);
+    Keep(failed, result.code);
     written = result.code == 0;
   }
   if (!written) {
-    int code = IOResult();
-    if (code == 0) code = kWriteError;
     EndCriticalWrite();
     LeaveStoreOperation();
-    IOResult();
-    return code;
+    return failed != 0 ? failed : kWriteError;
   }
   if (!inStep) {
     // OBJTINDEX.DAT was out of step: made again from MOVE.DAT.
     MoveReader reader;
-    OpenMoveReader(reader, kMoveBlock);
-    RebuildCategoryIndex(&reader);
+    OpenMoveReader(reader, kMoveBlock, failed);
+    RebuildCategoryIndex(&reader, failed);
     CloseMoveReader(reader);
   }
 
@@ -92,12 +89,12 @@ int AppendTransactions(const std::vector<MoveRecord>& records) {
       if (m >= earliest || (IsZero(ExpenseByMonth(m)) && IsZero(IncomeByMonth(m)))) months.push_back(m);
     if (!months.empty()) {
       MoveReader reader;
-      OpenMoveReader(reader, kMoveBlock);
-      StoreMonths(&reader, months);
+      OpenMoveReader(reader, kMoveBlock, failed);
+      StoreMonths(&reader, months, failed);
       CloseMoveReader(reader);
     }
   }
   EndCriticalWrite();
   LeaveStoreOperation();
-  return IOResult();
+  return failed;
 }

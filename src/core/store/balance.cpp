@@ -19,14 +19,14 @@ double IncomePart(double amount) { return amount < 0.0 ? 0.0 : amount; }
 // A record that cannot be read is not written: the balance is never
 // replaced by a figure made from nothing.
 template <typename Change>
-bool BalanceEntry(Change change, JournalEntry& entry) {
-  if (!DataFileExists(kBalanceFile)) return false;
+bool BalanceEntry(Change change, JournalEntry& entry, int& last) {
+  if (!DataFileExists(kBalanceFile, last)) return false;
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   DosFile f;
   Assign(f, kBalanceFile);
-  Reset(f, kRemainderRecordSize);
+  Keep(last, Reset(f, kRemainderRecordSize));
   uint16_t done = 0;
-  if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
+  if (SeekTo(f, 0, last)) Keep(last, BlockRead(f, bytes.data(), 1, &done));
   bool write = false;
   if (done == 1) {
     RemainderRecord r = DecodeRemainderRecord(bytes.data());
@@ -35,11 +35,10 @@ bool BalanceEntry(Change change, JournalEntry& entry) {
       entry = WriteEntry(kBalanceFile, 0, bytes.data(), bytes.size(), false);
       write = true;
     }
-  } else if (f.fd >= 0) {
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
+  } else if (f.fd >= 0 && last == 0) {
+    last = kReadError;  // came up short
   }
-  CloseFile(f);
+  CloseFile(f, last);
   return write;
 }
 
@@ -47,23 +46,21 @@ bool BalanceEntry(Change change, JournalEntry& entry) {
 
 BalanceRead ReadBalance(RemainderRecord& balance) {
   BeginStoreOperation();
-  if (!DataFileExists(kBalanceFile)) {
+  int last = 0;
+  if (!DataFileExists(kBalanceFile, last)) {
     LeaveStoreOperation();
     return BalanceRead::NotEntered;
   }
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   DosFile f;
   Assign(f, kBalanceFile);
-  Reset(f, kRemainderRecordSize);
+  Keep(last, Reset(f, kRemainderRecordSize));
   uint16_t done = 0;
-  if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
-  if (done != 1 && f.fd >= 0) {
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
-  }
-  CloseFile(f);
+  if (SeekTo(f, 0, last)) Keep(last, BlockRead(f, bytes.data(), 1, &done));
+  if (done != 1 && f.fd >= 0 && last == 0) last = kReadError;  // came up short
+  CloseFile(f, last);
   if (done == 1) balance = DecodeRemainderRecord(bytes.data());
-  EndStoreOperation();
+  EndStoreOperation(last);
   return done == 1 ? BalanceRead::Read : BalanceRead::Unreadable;
 }
 
@@ -72,20 +69,21 @@ StoreOutcome WriteBalance(const RemainderRecord& balance) {
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   EncodeRemainderRecord(balance, bytes.data());
   // One record, whatever a cut first entry left.
-  SetIOResult(CommitJournal("", {WriteEntry(kBalanceFile, 0, bytes.data(), bytes.size(), true)}, false).code);
-  return EndStoreOperation();
+  return EndStoreOperation(
+      CommitJournal("", {WriteEntry(kBalanceFile, 0, bytes.data(), bytes.size(), true)}, false).code);
 }
 
-bool NewTransactionBalance(Real48 amount, JournalEntry& entry) {
+bool NewTransactionBalance(Real48 amount, JournalEntry& entry, int& last) {
   return BalanceEntry(
       [&](RemainderRecord& r) {
         r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amount));
         return true;
       },
-      entry);
+      entry, last);
 }
 
-bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry) {
+bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry,
+                               int& last) {
   return BalanceEntry(
       [&](RemainderRecord& r) {
         if (static_cast<int32_t>(r.recordCount) > position) return false;
@@ -95,15 +93,15 @@ bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmo
         r.balance = ToReal48(ToDouble(r.balance) + delta);
         return true;
       },
-      entry);
+      entry, last);
 }
 
-bool NewTransactionsBalance(const Real48* amounts, size_t count, JournalEntry& entry) {
+bool NewTransactionsBalance(const Real48* amounts, size_t count, JournalEntry& entry, int& last) {
   if (count == 0) return false;
   return BalanceEntry(
       [&](RemainderRecord& r) {
         for (size_t i = 0; i < count; ++i) r.balance = ToReal48(ToDouble(r.balance) + ToDouble(amounts[i]));
         return true;
       },
-      entry);
+      entry, last);
 }

@@ -29,14 +29,15 @@ StoreOutcome WriteBalance(const RemainderRecord& balance);
 // Each gives the journal entry that writes the moved balance, so that it is
 // written together with the transaction; false when there is nothing to
 // write (no REMAINDER.DAT, or the balance stays) or the record cannot be
-// read (its failure left pending).
+// read (the code of its failure kept in `last`, store_files.h).
 
 // Moves the balance by a newly appended amount.
-bool NewTransactionBalance(Real48 amount, JournalEntry& entry);
+bool NewTransactionBalance(Real48 amount, JournalEntry& entry, int& last);
 // When the transaction at `position` was saved after the balance was
 // entered (recordCount <= position), moves the balance by the change from
 // oldAmount to newAmount.
-bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry);
+bool ChangedTransactionBalance(int32_t position, Real48 oldAmount, Real48 newAmount, JournalEntry& entry,
+                               int& last);
 // Moves the balance by newly appended amounts, one after the other as
 // SaveTransaction would.
-bool NewTransactionsBalance(const Real48* amounts, size_t count, JournalEntry& entry);
+bool NewTransactionsBalance(const Real48* amounts, size_t count, JournalEntry& entry, int& last);

@@ -7,39 +7,36 @@
 
 namespace {
 
-void NoteFailure(CategoryIndexReader& reader) {
-  if (const int code = IOResult(); code != 0) reader.failure = code;
+void NoteFailure(CategoryIndexReader& reader, int code) {
+  if (code != 0) reader.failure = code;
 }
 
 }  // namespace
 
 void OpenCategoryIndex(CategoryIndexReader& reader) {
   reader = CategoryIndexReader{};
-  IOResult();  // nothing left over from before counts
   Assign(reader.file, kCategoryIndexFile);
-  Reset(reader.file, kCategoryByteSize);
-  NoteFailure(reader);
+  NoteFailure(reader, Reset(reader.file, kCategoryByteSize));
   if (reader.failure != 0) return;
   reader.open = true;
-  reader.entries = std::max<int32_t>(FileSize(reader.file), 0);
-  NoteFailure(reader);
+  int code = 0;
+  reader.entries = std::max<int32_t>(FileSize(reader.file, &code), 0);
+  NoteFailure(reader, code);
 }
 
 void ReadCategoryIndex(CategoryIndexReader& reader, int32_t first, int32_t count, uint8_t* out) {
   if (count <= 0) return;
   std::fill(out, out + count, 0);
   if (!reader.open || count > 65535) return;
-  Seek(reader.file, first);
+  NoteFailure(reader, Seek(reader.file, first));
   uint16_t done = 0;
-  BlockRead(reader.file, out, static_cast<uint16_t>(count), &done);
-  NoteFailure(reader);
+  NoteFailure(reader, BlockRead(reader.file, out, static_cast<uint16_t>(count), &done));
   if (done < count) std::fill(out + done, out + count, 0);
 }
 
 int CloseCategoryIndex(CategoryIndexReader& reader) {
   if (reader.open) {
-    Close(reader.file);
-    NoteFailure(reader);
+    NoteFailure(reader, Close(reader.file));
   }
   reader.open = false;
   return reader.failure;

@@ -20,7 +20,7 @@ struct CategoryIndexReader {
   int failure = 0;      // the I/O result of the last failed step
 };
 
-// Opens OBJTINDEX.DAT; a result left pending before does not count.
+// Opens OBJTINDEX.DAT.
 void OpenCategoryIndex(CategoryIndexReader& reader);
 
 // The categories of positions first..first + count - 1 (count at most

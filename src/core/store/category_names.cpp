@@ -17,27 +17,25 @@ using CategoryFileBytes = std::array<uint8_t, kCategoryNameCount * kObjectNameSi
 
 }  // namespace
 
-void ReadCategoryNameFile() {
-  if (!DataFileExists(kCategoryFile)) return;
+void ReadCategoryNameFile(int& last) {
+  if (!DataFileExists(kCategoryFile, last)) return;
   CategoryFileBytes bytes{};
   uint16_t done = 0;
   DosFile f;
   Assign(f, kCategoryFile);
-  Reset(f, kObjectNameSize);
-  if (f.fd >= 0) BlockRead(f, bytes.data(), kCategoryNameCount, &done);
-  if (done < kCategoryNameCount) {
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
-  }
-  CloseFile(f);
+  Keep(last, Reset(f, kObjectNameSize));
+  if (f.fd >= 0) Keep(last, BlockRead(f, bytes.data(), kCategoryNameCount, &done));
+  if (done < kCategoryNameCount && last == 0) last = kReadError;
+  CloseFile(f, last);
   const int read = std::min<int>(done, kCategoryNameCount);
   for (int n = 0; n < read; ++n) SetCategoryName(n, DecodeObjectName(bytes.data() + n * kObjectNameSize));
 }
 
 void LoadCategoryNames(StoreOutcome* outcome) {
   BeginStoreOperation();
-  ReadCategoryNameFile();
-  const StoreOutcome done = EndStoreOperation(outcome == nullptr);
+  int last = 0;
+  ReadCategoryNameFile(last);
+  const StoreOutcome done = EndStoreOperation(last, outcome == nullptr);
   if (outcome != nullptr) *outcome = done;
 }
 
@@ -47,8 +45,8 @@ StoreOutcome CreateCategoryFile() {
   for (int n = 0; n < kCategoryNameCount; ++n) EncodeObjectName(BlankCategoryName(), bytes.data() + n * kObjectNameSize);
   // Through the journal: a creation cut short leaves no OBJECT.LST, or a
   // whole one.
-  SetIOResult(CommitJournal("", {WriteEntry(kCategoryFile, 0, bytes.data(), bytes.size(), true)}, true).code);
-  return EndStoreOperation();
+  return EndStoreOperation(
+      CommitJournal("", {WriteEntry(kCategoryFile, 0, bytes.data(), bytes.size(), true)}, true).code);
 }
 
 bool SaveCategoryName(int n, const ObjectName& name) {
@@ -59,12 +57,13 @@ bool SaveCategoryName(int n, const ObjectName& name) {
   EncodeObjectName(name, bytes.data());
   // The name is written through the journal, and only into an OBJECT.LST
   // that is there (a missing one is created at start-up).
-  if (DataFileExists(kCategoryFile)) {
+  int last = 0;
+  if (DataFileExists(kCategoryFile, last)) {
     const JournalEntry entry = WriteEntry(kCategoryFile, n * kObjectNameSize, bytes.data(), bytes.size(), false);
-    SetIOResult(CommitJournal("", {entry}, false).code);
+    Keep(last, CommitJournal("", {entry}, false).code);
   } else {
-    SetIOResult(kNoSuchFile);
+    last = kNoSuchFile;
   }
-  EndStoreOperation();
+  EndStoreOperation(last);
   return true;
 }

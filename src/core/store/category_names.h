@@ -24,6 +24,6 @@ bool SaveCategoryName(int n, const ObjectName& name);
 
 // ---- for the store's own operations; nothing is reported ----
 
-// LoadCategoryNames as a step of a larger operation: its failure stays
-// pending with the operation's.
-void ReadCategoryNameFile();
+// LoadCategoryNames as a step of a larger operation: the code of its last
+// failed step is kept in `last` (store_files.h).
+void ReadCategoryNameFile(int& last);

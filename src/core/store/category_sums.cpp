@@ -15,8 +15,7 @@ namespace {
 constexpr int kCategorySumsRun = 16;
 constexpr size_t kRecordSize = kObjectSumRecordSize;
 
-void Collect(CategorySumsReader& reader) {
-  const int code = IOResult();
+void Collect(CategorySumsReader& reader, int code) {
   if (code != 0) reader.ioResult = code;
 }
 
@@ -52,9 +51,8 @@ int ReadRun(CategorySumsReader& reader, int first, int count, bool ahead, std::v
       continue;
     }
     uint16_t done = 0;
-    Seek(reader.file, m);
-    if (IOResult() == 0) BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
-    int code = IOResult();
+    int code = Seek(reader.file, m);
+    if (code == 0) code = BlockRead(reader.file, run.data(), static_cast<uint16_t>(want), &done);
     // A record past the end of the file cannot be read: its month stays
     // zero and the report says so.
     if (code == 0 && done < want && !(ahead && (done > 0 || m > first))) code = kReadError;
@@ -89,7 +87,6 @@ const uint8_t* RecordOfMonth(CategorySumsReader& reader, int m) {
 
 void OpenCategorySums(CategorySumsReader& reader) {
   reader = CategorySumsReader{};
-  IOResult();  // the look leaves no result pending
   if (CategorySumsHeldInMemory()) {
     reader.open = true;
     reader.inMemory = true;
@@ -97,8 +94,7 @@ void OpenCategorySums(CategorySumsReader& reader) {
   }
   if (!ProbeFile(kCategorySumsFile).present) return;
   Assign(reader.file, kCategorySumsFile);
-  Reset(reader.file, kObjectSumRecordSize);
-  Collect(reader);
+  Collect(reader, Reset(reader.file, kObjectSumRecordSize));
   reader.open = reader.file.fd >= 0;
 }
 
@@ -133,8 +129,7 @@ CategorySum CategorySumOfMonth(CategorySumsReader& reader, int m, int category) 
 
 int CloseCategorySums(CategorySumsReader& reader) {
   if (reader.open && !reader.inMemory) {
-    Close(reader.file);
-    Collect(reader);
+    Collect(reader, Close(reader.file));
   }
   const int code = reader.ioResult;
   reader = CategorySumsReader{};

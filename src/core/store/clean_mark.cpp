@@ -64,8 +64,7 @@ std::string ReadMark() {
 void RemoveMark() {
   DosFile f;
   Assign(f, kCleanMarkFile);
-  Erase(f);
-  const int code = IOResult();
+  const int code = Erase(f);
   gMarkOnDisk = code != 0 && code != kNoSuchFile;
 }
 
@@ -76,19 +75,15 @@ struct MarkVerdict {
   bool vouches = false;  // every data file is the one that run left, and today is not before its date
 };
 
-// Reads only: looks at the mark and at each data file's identity. No I/O
-// result is left pending, and one pending before stays.
+// Reads only: looks at the mark and at each data file's identity.
 MarkVerdict JudgeMark() {
   MarkVerdict verdict;
-  const int pending = IOResult();
   verdict.present = ProbeFile(kCleanMarkFile).present;
   if (verdict.present) {
     const std::string mark = ReadMark();
     if (mark.compare(0, kMagic.size(), kMagic) == 0) verdict.date = std::atoi(mark.c_str() + kMagic.size());
     verdict.vouches = verdict.date > 0 && verdict.date <= TodayKey() && mark == MarkText(verdict.date);
   }
-  IOResult();
-  SetIOResult(pending);
   return verdict;
 }
 
@@ -121,10 +116,8 @@ void NoteBooksDamaged() {
   gDamaged = true;
   gWhole = false;
   if (gMarkOnDisk) {
-    const int pending = IOResult();
     SetBeforeBooksChange(nullptr);
     RemoveMark();
-    SetIOResult(pending);
   }
 }
 
@@ -135,17 +128,14 @@ void PutCleanMarkBack() {
   // full after another program wrote them): a mark left so would send
   // every later start to the full check again.
   if (gWhole && (!gMarkOnDisk || !gBound || gMarkDate != TodayKey()) && FailedBooksChanges() == gFailedAtStart) {
-    const int pending = IOResult();
     int64_t latest = 0;
     const std::string text = MarkText(TodayKey(), &latest);
     // A file changed later (another program right after this one) must
     // show a change time of its own.
     WaitPastChangeTime(latest);
-    WriteFileUnsynced(kCleanMarkFile, text);
-    gMarkOnDisk = IOResult() == 0;
+    gMarkOnDisk = WriteFileUnsynced(kCleanMarkFile, text) == 0;
     gBound = gMarkOnDisk;
     gMarkDate = TodayKey();
-    SetIOResult(pending);
   }
   gWhole = false;
 }

@@ -17,7 +17,6 @@
 
 int CountMonthSumsInMemory() {
   if (!MonthTableValid()) return 0;
-  const int pending = IOResult();
   const YearMonth base = BaseMonth();
   const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
   const int months = std::max(last + 1, 0);
@@ -35,9 +34,9 @@ int CountMonthSumsInMemory() {
   std::vector<Real48> expenses(static_cast<size_t>(months)), incomes(static_cast<size_t>(months));
   std::vector<uint8_t> sums(static_cast<size_t>(months) * kObjectSumRecordSize, 0);
   int code = 0;
-  if (DataFileExists(kMoveFile)) {
+  if (DataFileExists(kMoveFile, code)) {
     MoveReader reader;
-    OpenMoveReader(reader, kMoveBlock);
+    OpenMoveReader(reader, kMoveBlock, code);
     bool whole = reader.open;
     for (int m = 0; whole && m < months; ++m) {
       const YearMonth ym = MonthOfNumber(m, base);
@@ -45,15 +44,11 @@ int CountMonthSumsInMemory() {
       EncodeObjectSumRecord(CategorySumsNow(), sums.data() + static_cast<size_t>(m) * kObjectSumRecordSize);
     }
     CloseMoveReader(reader);
-    code = IOResult();
     if (code == 0 && !whole) code = kReadError;
-  } else {
-    code = IOResult();  // no MOVE.DAT: no transaction, every month zero
-  }
+  }  // no MOVE.DAT: no transaction, every month zero
   SetCategorySumsNow(ObjectSumRecord{});
   if (code != 0) {
     putBack();
-    SetIOResult(pending);
     return code;
   }
 
@@ -68,6 +63,5 @@ int CountMonthSumsInMemory() {
     }
   }
   HoldCategorySumsInMemory(std::move(sums));
-  SetIOResult(pending);
   return 0;
 }

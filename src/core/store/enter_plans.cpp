@@ -34,8 +34,8 @@ bool BookableDate(const DeferredRecord& r) {
 }
 
 // Whether every entered record stands where it says in MOVE.DAT (one
-// record each).
-bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count) {
+// record each). A read that fails keeps its code in `last`.
+bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count, int& last) {
   std::vector<int32_t> positions;
   for (const DeferredRecord& r : deferred)
     if (IsEntered(r)) {
@@ -47,7 +47,9 @@ bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count) 
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
   std::vector<std::optional<MoveRecord>> found;
-  ReadTransactionsAt(sorted, found);
+  int code = 0;
+  ReadTransactionsAt(sorted, found, &code);
+  Keep(last, code);
   std::map<int32_t, MoveKey> at;
   for (size_t i = 0; i < sorted.size(); ++i) {
     if (!found[i]) return false;
@@ -63,19 +65,20 @@ bool EnteredInPlace(const std::vector<DeferredRecord>& deferred, int32_t count) 
 // claims, its own recorded position first. Those found get their
 // position, the others become pending. When MOVE.DAT cannot be read whole
 // nothing is changed (what could not be read might hold them): returns the
-// I/O result, 0 when every record was read.
-int MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<size_t>& wanted) {
+// I/O result, 0 when every record was read. `earlier`: the code of a read
+// of the same check that failed before it (0: none), which fails it too.
+int MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<size_t>& wanted, int earlier = 0) {
   std::map<MoveKey, std::vector<int32_t>> positions;
+  int last = earlier;
   for (size_t i : wanted) positions[KeyOf(deferred[i])];
-  if (DataFileExists(kMoveFile)) {
+  if (DataFileExists(kMoveFile, last)) {
     MoveReader reader;
-    OpenMoveReader(reader, kMoveBlock);
+    OpenMoveReader(reader, kMoveBlock, last);
     for (int32_t pos = 0; pos < reader.count; ++pos) {
       const uint8_t* p = MoveRecordAt(reader, pos);
       if (p == nullptr) {
         CloseMoveReader(reader);
-        const int code = IOResult();
-        return code != 0 ? code : kReadError;
+        return last != 0 ? last : kReadError;
       }
       MoveKey key;
       std::copy_n(p, kMoveRecordSize, key.begin());
@@ -83,8 +86,8 @@ int MatchWithMoves(std::vector<DeferredRecord>& deferred, const std::vector<size
       if (it != positions.end()) it->second.push_back(pos);
     }
     CloseMoveReader(reader);
-    if (const int code = IOResult(); code != 0) return code;
   }
+  if (last != 0) return last;
   std::set<int32_t> claimed;
   // Records that stand at their own position keep it.
   std::vector<size_t> rest;
@@ -144,12 +147,12 @@ void AddDueOccurrences(std::vector<DeferredRecord>& deferred, const std::vector<
 // receives the I/O result of reading it.
 std::vector<int32_t> InsertPositions(const std::vector<MoveRecord>& records, int& code) {
   std::vector<int32_t> out;
+  code = 0;
   MoveReader reader;
-  const bool there = DataFileExists(kMoveFile);
-  if (there) OpenMoveReader(reader, kMoveBlock);
+  const bool there = DataFileExists(kMoveFile, code);
+  if (there) OpenMoveReader(reader, kMoveBlock, code);
   for (const MoveRecord& r : records) out.push_back(there ? InsertPositionFor(reader, r.year, r.month, r.day) : 0);
   if (there) CloseMoveReader(reader);
-  code = IOResult();
   return out;
 }
 
@@ -184,14 +187,13 @@ uint16_t NextOrderNumber(const std::vector<StandingOrder>& orders, const std::ve
 PlanEntering EnterDuePlans() {
   PlanEntering result;
   BeginStoreOperation();
-  if (!DataFileExists(kDeferredFile) && !DataFileExists(kStandingFile)) {
+  int code = 0;
+  if (!DataFileExists(kDeferredFile, code) && !DataFileExists(kStandingFile, code)) {
     LeaveStoreOperation();
-    IOResult();
     return result;
   }
-  std::vector<DeferredRecord> deferred = ReadDeferredFile();
-  const std::vector<StandingOrder> orders = ReadStandingFile();
-  int code = IOResult();
+  std::vector<DeferredRecord> deferred = ReadDeferredFile(&code);
+  const std::vector<StandingOrder> orders = ReadStandingFile(&code);
   if (code != 0) {
     // Files that cannot be read whole are not written over.
     result.code = code;
@@ -201,7 +203,6 @@ PlanEntering EnterDuePlans() {
   const std::vector<DeferredRecord> before = deferred;
   std::vector<MoveRecord> none;
   const int32_t count = ReadTransactions(0, 0, none);
-  IOResult();
 
   AddDueOccurrences(deferred, orders);
   const PlanDate today = Today();
@@ -214,12 +215,13 @@ PlanEntering EnterDuePlans() {
 
   // The check against MOVE.DAT: what is recorded as entered must be there,
   // and what is due must not be there already.
-  if (!due.empty() || !EnteredInPlace(deferred, count)) {
+  int readFailed = 0;
+  if (!due.empty() || !EnteredInPlace(deferred, count, readFailed)) {
     std::vector<size_t> wanted;
     for (size_t i = 0; i < deferred.size(); ++i)
       if (IsEntered(deferred[i])) wanted.push_back(i);
     wanted.insert(wanted.end(), due.begin(), due.end());
-    if (const int failed = MatchWithMoves(deferred, wanted); failed != 0) {
+    if (const int failed = MatchWithMoves(deferred, wanted, readFailed); failed != 0) {
       result.code = failed;
       LeaveStoreOperation();
       return result;

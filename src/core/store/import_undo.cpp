@@ -36,13 +36,11 @@ uint32_t GetU32(const std::string& in, size_t at) {
 bool MoveFileSum(int32_t& count, uint64_t& sum) {
   count = 0;
   sum = Checksum(nullptr, 0);
-  if (!DataFileExists(kMoveFile)) return IOResult() == 0;
+  int code = 0;
+  if (!DataFileExists(kMoveFile, code)) return code == 0;
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
-  if (!reader.open) {
-    IOResult();
-    return false;
-  }
+  OpenMoveReader(reader, kMoveBlock, code);
+  if (!reader.open) return false;
   count = reader.count;
   bool whole = true;
   for (int32_t pos = 0; pos < reader.count;) {
@@ -56,39 +54,36 @@ bool MoveFileSum(int32_t& count, uint64_t& sum) {
     pos += n;
   }
   CloseMoveReader(reader);
-  return IOResult() == 0 && whole;
+  return code == 0 && whole;
 }
 
 // REMAINDER.DAT's bytes ("" when there is none); false when unreadable.
 bool BalanceBytes(std::string& bytes) {
   bytes.clear();
-  if (!DataFileExists(kBalanceFile)) return IOResult() == 0;
+  int code = 0;
+  if (!DataFileExists(kBalanceFile, code)) return code == 0;
   DosFile f;
   Assign(f, kBalanceFile);
-  Reset(f, 1);
+  Keep(code, Reset(f, 1));
   std::array<char, 64> buffer{};
   uint16_t done = 0;
-  if (f.fd >= 0) BlockRead(f, buffer.data(), buffer.size(), &done);
-  CloseFile(f);
+  if (f.fd >= 0) Keep(code, BlockRead(f, buffer.data(), buffer.size(), &done));
+  CloseFile(f, code);
   bytes.assign(buffer.data(), done);
-  return IOResult() == 0 && done > 0;
+  return code == 0 && done > 0;
 }
 
 bool ReadNote(std::string& note) {
   DosFile f;
   Assign(f, kImportNoteFile);
-  Reset(f, 1);
-  if (f.fd < 0) {
-    IOResult();
-    return false;
-  }
-  const int32_t size = FileSize(f);
+  if (Reset(f, 1) != 0) return false;
+  int code = 0;
+  const int32_t size = FileSize(f, &code);
   note.assign(static_cast<size_t>(std::max<int32_t>(size, 0)), '\0');
   uint16_t done = 0;
-  if (size > 0 && size <= 65535) BlockRead(f, note.data(), static_cast<uint16_t>(size), &done);
-  CloseFile(f);
-  const bool read = IOResult() == 0 && size > 0 && done == size;
-  return read;
+  if (size > 0 && size <= 65535) Keep(code, BlockRead(f, note.data(), static_cast<uint16_t>(size), &done));
+  CloseFile(f, code);
+  return code == 0 && size > 0 && done == size;
 }
 
 }  // namespace
@@ -123,7 +118,6 @@ int RememberImport(const InsertOutcome& inserted, const RemainderRecord* balance
   else if (code == 0) code = kWriteError;
   if (code != 0) RemoveFile(kImportNoteFile);  // never a note of another import
   LeaveStoreOperation();
-  IOResult();
   return code;
 }
 
@@ -139,7 +133,6 @@ UndoOutcome UndoLastImport() {
                    static_cast<uint32_t>(Checksum(reinterpret_cast<const uint8_t*>(note.data()), note.size() - 4));
   if (!whole) {
     LeaveStoreOperation();
-    IOResult();
     return out;
   }
   size_t at = 4;
@@ -153,7 +146,6 @@ UndoOutcome UndoLastImport() {
   at += 1;
   if (at + afterLength + 8 > note.size()) {
     LeaveStoreOperation();
-    IOResult();
     return out;
   }
   const std::string balanceAfter = note.substr(at, afterLength);
@@ -162,7 +154,6 @@ UndoOutcome UndoLastImport() {
   at += 4;
   if (at + 4 * static_cast<size_t>(k) + 4 != note.size()) {
     LeaveStoreOperation();
-    IOResult();
     return out;
   }
   std::vector<int32_t> positions;
@@ -175,7 +166,6 @@ UndoOutcome UndoLastImport() {
     out.status = UndoStatus::Failed;
     out.code = kReadError;
     LeaveStoreOperation();
-    IOResult();
     return out;
   }
   out.transactionsNow = count;
@@ -184,7 +174,6 @@ UndoOutcome UndoLastImport() {
   if (out.transactionsChanged || out.balanceChanged) {
     out.status = UndoStatus::Changed;
     LeaveStoreOperation();
-    IOResult();
     return out;
   }
   const InsertOutcome removed = RemoveTransactionsAt(positions, hadBalance ? &balanceBefore : nullptr);
@@ -197,6 +186,5 @@ UndoOutcome UndoLastImport() {
     RemoveFile(kImportNoteFile);
   }
   LeaveStoreOperation();
-  IOResult();
   return out;
 }

@@ -40,26 +40,24 @@ StoreOutcome CreateIndexFile() {
   for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
   // Through the journal: a creation cut short leaves no INDEX.DAT, or a
   // whole one.
-  SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, bytes.data(), bytes.size(), true)}, true).code);
-  return EndStoreOperation();
+  return EndStoreOperation(CommitJournal("", {WriteEntry(kIndexFile, 0, bytes.data(), bytes.size(), true)}, true).code);
 }
 
-int32_t ReadIndexFile() {
+int32_t ReadIndexFile(int* code) {
   ClearMonthTables();
+  int last = 0;
   IndexFileBytes bytes{};
   uint16_t done = 0;
   DosFile f;
   Assign(f, kIndexFile);
-  Reset(f, kIndexRecordSize);
+  Keep(last, Reset(f, kIndexRecordSize));
   if (f.fd >= 0) {
-    BlockRead(f, bytes.data(), kIndexRecordCount, &done);
-    if (done < kIndexRecordCount) {
-      // The reads after the end of a short file fail.
-      const int code = IOResult();
-      SetIOResult(code != 0 ? code : kReadError);
-    }
-    CloseFile(f);
+    Keep(last, BlockRead(f, bytes.data(), kIndexRecordCount, &done));
+    // The reads after the end of a short file fail.
+    if (done < kIndexRecordCount && last == 0) last = kReadError;
+    CloseFile(f, last);
   }
+  if (code != nullptr) *code = last;
   const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
   for (int m = 0; m < read; ++m) {
     const IndexRecord r = DecodeIndexRecord(bytes.data() + m * kIndexRecordSize);
@@ -73,8 +71,9 @@ int32_t ReadIndexFile() {
 
 int32_t LoadIndexFile(StoreOutcome* outcome) {
   BeginStoreOperation();
-  const int32_t read = ReadIndexFile();
-  const StoreOutcome ended = EndStoreOperation(outcome == nullptr);
+  int code = 0;
+  const int32_t read = ReadIndexFile(&code);
+  const StoreOutcome ended = EndStoreOperation(code, outcome == nullptr);
   if (outcome != nullptr) *outcome = ended;
   return read;
 }
@@ -90,20 +89,18 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
   std::array<uint8_t, kIndexRecordSize> bytes{};
   EncodeIndexRecord(MonthRecord(m), bytes.data());
   BeginCriticalWrite();
+  int last = 0;
   DosFile f;
   Assign(f, kIndexFile);
-  Reset(f, kIndexRecordSize);
+  Keep(last, Reset(f, kIndexRecordSize));
   bool writable = false;
-  if (SeekTo(f, m)) {
+  if (SeekTo(f, m, last)) {
     // A record that is there but cannot be read is not written over: the
     // tables do not hold all of it (record 0's creation day).
-    const int pending = IOResult();
     uint16_t done = 0;
-    BlockRead(f, bytes.data(), 1, &done);
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : pending);
-    writable = done == 1 || (code == 0 && RecordsIn(f) <= m);
-    if (done != 1 && code == 0) SetIOResult(kReadError);  // read past the end
+    const int code = Keep(last, BlockRead(f, bytes.data(), 1, &done));
+    writable = done == 1 || (code == 0 && RecordsIn(f, last) <= m);
+    if (done != 1 && code == 0) last = kReadError;  // read past the end
   }
   IndexRecord r = DecodeIndexRecord(bytes.data());
   r.indexChange = value;
@@ -112,14 +109,14 @@ bool StoreIndexChange(int m, Real48 value, bool writeCalendarMonth) {
     r.month = static_cast<uint8_t>(ym.month);
   }
   EncodeIndexRecord(r, bytes.data());
-  CloseFile(f);
+  CloseFile(f, last);
   if (writable) {
     // Through the journal: the record is never left half written.
     const JournalEntry entry = WriteEntry(kIndexFile, m * kIndexRecordSize, bytes.data(), bytes.size(), false);
-    SetIOResult(CommitJournal("", {entry}, false).code);
+    Keep(last, CommitJournal("", {entry}, false).code);
   }
   EndCriticalWrite();
-  EndStoreOperation();
+  EndStoreOperation(last);
   return true;
 }
 

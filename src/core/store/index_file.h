@@ -25,9 +25,9 @@ StoreOutcome CreateIndexFile();
 int32_t LoadIndexFile(StoreOutcome* outcome = nullptr);
 // LoadIndexFile as a step, outside any operation: the first look of
 // start-up, which takes no operation lock (a start that stops there leaves
-// the books directory as it found it). The failure stays pending for the
-// caller.
-int32_t ReadIndexFile();
+// the books directory as it found it). *code (when given) receives the
+// code of its last failed step (0 for none), for the caller to report.
+int32_t ReadIndexFile(int* code = nullptr);
 
 // The 241 records of a new INDEX.DAT for a base month and creation day,
 // carrying the given index changes (indexChanges[m] for month m).

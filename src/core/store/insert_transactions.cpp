@@ -32,16 +32,11 @@ struct Books {
 
 // 0, or the DOS code of the step that failed.
 int ReadMoves(Books& books) {
-  if (!DataFileExists(kMoveFile)) {
-    const int code = IOResult();
-    return code;
-  }
+  int code = 0;
+  if (!DataFileExists(kMoveFile, code)) return code;
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
-  if (!reader.open) {
-    const int code = IOResult();
-    return code != 0 ? code : kReadError;
-  }
+  OpenMoveReader(reader, kMoveBlock, code);
+  if (!reader.open) return code != 0 ? code : kReadError;
   books.count = reader.count;
   books.moves.resize(static_cast<size_t>(reader.count) * kMoveRecordSize);
   bool whole = true;
@@ -57,23 +52,22 @@ int ReadMoves(Books& books) {
     pos += n;
   }
   CloseMoveReader(reader);
-  const int code = IOResult();
   if (!whole) return code != 0 ? code : kReadError;
   return 0;
 }
 
 int ReadBalanceOf(Books& books) {
-  books.balanceThere = DataFileExists(kBalanceFile);
-  if (!books.balanceThere) return IOResult();
+  int code = 0;
+  books.balanceThere = DataFileExists(kBalanceFile, code);
+  if (!books.balanceThere) return code;
   std::array<uint8_t, kRemainderRecordSize> bytes{};
   DosFile f;
   Assign(f, kBalanceFile);
-  Reset(f, kRemainderRecordSize);
+  Keep(code, Reset(f, kRemainderRecordSize));
   uint16_t done = 0;
-  if (SeekTo(f, 0)) BlockRead(f, bytes.data(), 1, &done);
-  int code = IOResult();
-  CloseFile(f);
-  IOResult();
+  if (SeekTo(f, 0, code)) Keep(code, BlockRead(f, bytes.data(), 1, &done));
+  int closed = 0;
+  CloseFile(f, closed);
   // A step that failed (a seek that did not land) is the read's failure,
   // even when a record came.
   if (done != 1 || code != 0) return code != 0 ? code : kReadError;
@@ -102,23 +96,19 @@ int32_t PositionAfter(const std::vector<uint32_t>& earliest, int32_t count, uint
 
 // Writes the whole of `bytes` as a new file `name`, synced on close.
 int WriteNewFile(std::string_view name, const std::vector<uint8_t>& bytes) {
-  IOResult();
   DosFile f;
   Assign(f, name);
-  Rewrite(f, 1);
-  int code = IOResult();
+  int code = Rewrite(f, 1);
   if (code) return code;
   size_t put = 0;
   while (put < bytes.size() && code == 0) {
     const uint16_t part = static_cast<uint16_t>(std::min<size_t>(bytes.size() - put, 65535 - 65535 % kMoveRecordSize));
     uint16_t done = 0;
-    BlockWrite(f, bytes.data() + put, part, &done);
-    code = IOResult();
+    code = BlockWrite(f, bytes.data() + put, part, &done);
     if (code == 0 && done < part) code = kWriteError;
     put += part;
   }
-  Close(f);
-  const int closed = IOResult();
+  const int closed = Close(f);
   return code != 0 ? code : closed;
 }
 
@@ -189,11 +179,12 @@ void CommitChange(const std::vector<uint8_t>& moves, int32_t count, int32_t from
   if (!MonthTableValid()) return;
   const std::vector<int> months = MonthsToStore(earliestMonth);
   if (months.empty()) return;
+  int code = 0;
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
-  StoreMonths(&reader, months);
+  OpenMoveReader(reader, kMoveBlock, code);
+  StoreMonths(&reader, months, code);
   CloseMoveReader(reader);
-  if (const int code = IOResult(); code != 0) {
+  if (code != 0) {
     out.sumsPending = true;
     out.code = code;
   }
@@ -207,7 +198,6 @@ void Begin() {
 void End() {
   EndCriticalWrite();
   LeaveStoreOperation();
-  IOResult();
 }
 
 }  // namespace

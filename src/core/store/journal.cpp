@@ -53,9 +53,7 @@ int WriteAll(DosFile& f, const char* data, size_t size) {
   while (put < size) {
     const uint16_t part = static_cast<uint16_t>(std::min<size_t>(size - put, 65535));
     uint16_t done = 0;
-    BlockWrite(f, data + put, part, &done);
-    const int code = IOResult();
-    if (code) return code;
+    if (const int code = BlockWrite(f, data + put, part, &done)) return code;
     if (done < part) return kWriteError;
     put += part;
   }
@@ -65,26 +63,16 @@ int WriteAll(DosFile& f, const char* data, size_t size) {
 // inPlaceOf: the file a new one is written to replace ("" for none), whose
 // mode it takes.
 int ApplyWrite(const JournalEntry& e, std::string_view inPlaceOf) {
-  IOResult();
   DosFile f;
   Assign(f, e.name);
   CreateInPlaceOf(f, inPlaceOf);
-  Reset(f, 1);
-  int code = IOResult();
-  if (code == kNoSuchFile) {
-    Rewrite(f, 1);
-    code = IOResult();
-  }
+  int code = Reset(f, 1);
+  if (code == kNoSuchFile) code = Rewrite(f, 1);
   if (code) return code;
-  Seek(f, e.offset);
-  code = IOResult();
+  code = Seek(f, e.offset);
   if (!code) code = WriteAll(f, e.bytes.data(), e.bytes.size());
-  if (!code && e.cut) {
-    Truncate(f);
-    code = IOResult();
-  }
-  Close(f);
-  const int closed = IOResult();
+  if (!code && e.cut) code = Truncate(f);
+  const int closed = Close(f);
   return code ? code : closed;
 }
 
@@ -92,21 +80,17 @@ int ApplyReplace(const JournalEntry& e) {
   const int there = ProbeCode(e.name);
   if (there == kNoSuchFile) return 0;  // already in place
   if (there) return there;
-  IOResult();
   DosFile f;
   Assign(f, e.name);
-  ReplaceFile(f, e.target);
-  const int code = IOResult();
+  const int code = ReplaceFile(f, e.target);
   if (!code) gTouched = true;
   return code;
 }
 
 int ApplyRemove(const JournalEntry& e) {
-  IOResult();
   DosFile f;
   Assign(f, e.name);
-  Erase(f);
-  const int code = IOResult();
+  const int code = Erase(f);
   if (!code) gTouched = true;
   return code == kNoSuchFile ? 0 : code;
 }
@@ -118,14 +102,11 @@ uint8_t DriveNumber(std::string_view name) {
 }
 
 int ApplyCopy(const JournalEntry& e) {
-  IOResult();
   DosFile source;
   Assign(source, e.name);
-  Reset(source, 1);
-  int code = IOResult();
+  int code = Reset(source, 1);
   if (code) return code;
   const int64_t size = FileSize(source);
-  IOResult();
   const std::string temporary = NewCopyName(e.target);
   // No room for the new copy beside the old one: the old one goes first.
   const int64_t free = DiskFree(DriveNumber(e.target));
@@ -135,24 +116,20 @@ int ApplyCopy(const JournalEntry& e) {
   DosFile out;
   Assign(out, temporary);
   CreateInPlaceOf(out, e.target);
-  Rewrite(out, 1);
-  code = IOResult();
+  code = Rewrite(out, 1);
   if (!code) {
     std::string buffer(kCopyBlock, '\0');
     for (;;) {
       uint16_t got = 0;
-      BlockRead(source, buffer.data(), kCopyBlock, &got);
-      code = IOResult();
+      code = BlockRead(source, buffer.data(), kCopyBlock, &got);
       if (code || got == 0) break;
       code = WriteAll(out, buffer.data(), got);
       if (code) break;
     }
-    Close(out);
-    const int closed = IOResult();
+    const int closed = Close(out);
     if (!code) code = closed;
   }
   Close(source);
-  IOResult();
   if (code) {
     ApplyRemove(RemoveEntry(temporary));
     return code;
@@ -191,25 +168,23 @@ JournalResult Apply(const std::vector<JournalEntry>& entries) {
 // The journal's bytes; false when there is none (code 2) or it cannot be
 // read (code set).
 bool ReadJournal(std::string_view drivePrefix, std::string& bytes, int& code) {
-  IOResult();
   DosFile f;
   Assign(f, JournalName(drivePrefix));
-  Reset(f, 1);
-  code = IOResult();
+  code = Reset(f, 1);
   if (code) return false;
-  const int32_t size = std::max<int32_t>(FileSize(f), 0);
+  int sizeCode = 0;
+  const int32_t size = std::max<int32_t>(FileSize(f, &sizeCode), 0);
+  if (sizeCode) code = sizeCode;
   bytes.assign(static_cast<size_t>(size), '\0');
   size_t got = 0;
   while (got < bytes.size()) {
     const uint16_t part = static_cast<uint16_t>(std::min<size_t>(bytes.size() - got, 65535));
     uint16_t done = 0;
-    BlockRead(f, bytes.data() + got, part, &done);
+    if (const int read = BlockRead(f, bytes.data() + got, part, &done)) code = read;
     if (done == 0) break;
     got += done;
   }
-  code = IOResult();
   Close(f);
-  IOResult();
   if (!code && got < bytes.size()) code = kReadError;
   return code == 0;
 }
@@ -337,47 +312,22 @@ bool DecodeJournal(std::string_view bytes, std::vector<JournalEntry>& entries) {
 }
 
 int ClearJournal(std::string_view drivePrefix) {
-  const int pending = IOResult();
   BeginCriticalWrite();
   const int code = RemoveJournal(drivePrefix);
   EndCriticalWrite();
-  SetIOResult(pending);
   return code;
 }
 
 bool JournalPending(std::string_view drivePrefix) { return ProbeCode(JournalName(drivePrefix)) == 0; }
 
 bool JournalWaiting(std::string_view drivePrefix) {
-  const int pending = IOResult();
   std::string bytes;
   int code = 0;
   std::vector<JournalEntry> entries;
-  const bool waiting =
-      ReadJournal(drivePrefix, bytes, code) ? DecodeJournal(bytes, entries) : code != kNoSuchFile;
-  SetIOResult(pending);
-  return waiting;
+  return ReadJournal(drivePrefix, bytes, code) ? DecodeJournal(bytes, entries) : code != kNoSuchFile;
 }
 
-JournalRecovery RecoverJournal(std::string_view drivePrefix) {
-  const int pending = IOResult();
-  JournalRecovery r = RecoverPending(drivePrefix);
-  SetIOResult(pending);
-  return r;
-}
-
-namespace {
-
-JournalResult Commit(std::string_view drivePrefix, const std::vector<JournalEntry>& entries, bool keepOnFailure);
-
-}  // namespace
-
-JournalResult CommitJournal(std::string_view drivePrefix, const std::vector<JournalEntry>& entries,
-                            bool keepOnFailure) {
-  const int pending = IOResult();
-  const JournalResult r = Commit(drivePrefix, entries, keepOnFailure);
-  SetIOResult(pending);
-  return r;
-}
+JournalRecovery RecoverJournal(std::string_view drivePrefix) { return RecoverPending(drivePrefix); }
 
 namespace {
 
@@ -403,7 +353,10 @@ JournalRecovery RecoverPending(std::string_view drivePrefix) {
   return r;
 }
 
-JournalResult Commit(std::string_view drivePrefix, const std::vector<JournalEntry>& entries, bool keepOnFailure) {
+}  // namespace
+
+JournalResult CommitJournal(std::string_view drivePrefix, const std::vector<JournalEntry>& entries,
+                            bool keepOnFailure) {
   JournalResult r;
   BeginCriticalWrite();
   const JournalRecovery pending = RecoverPending(drivePrefix);
@@ -413,15 +366,12 @@ JournalResult Commit(std::string_view drivePrefix, const std::vector<JournalEntr
     return r;
   }
   const std::string bytes = EncodeJournal(entries);
-  IOResult();
   DosFile f;
   Assign(f, JournalName(drivePrefix));
-  Rewrite(f, 1);
-  r.code = IOResult();
+  r.code = Rewrite(f, 1);
   if (!r.code) {
     r.code = WriteAll(f, bytes.data(), bytes.size());
-    Close(f);
-    const int closed = IOResult();
+    const int closed = Close(f);
     if (!r.code) r.code = closed;
   }
   if (r.code) {
@@ -441,5 +391,3 @@ JournalResult Commit(std::string_view drivePrefix, const std::vector<JournalEntr
   EndCriticalWrite();
   return r;
 }
-
-}  // namespace

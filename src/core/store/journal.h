@@ -89,8 +89,7 @@ int ClearJournal(std::string_view drivePrefix);
 bool JournalPending(std::string_view drivePrefix);
 // Whether a change cut short waits there for the next start to complete
 // it: a whole journal, or one that cannot be read (it cannot be judged);
-// a torn journal, never acted on, does not count. Reads only; the pending
-// I/O result is kept.
+// a torn journal, never acted on, does not count. Reads only.
 bool JournalWaiting(std::string_view drivePrefix);
 
 // The journal's bytes for the entries, and the entries of a journal's

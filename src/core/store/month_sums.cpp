@@ -34,27 +34,27 @@ using FillerRecord = void (*)(int m, uint8_t* out);
 // `first`: the gap is filled with filler records (made only when there is
 // a gap), so the file never has a hole of undefined records.
 void WriteRun(DosFile& f, int32_t first, const uint8_t* bytes, uint16_t count, uint16_t recordSize,
-              FillerRecord filler) {
-  const int32_t size = RecordsIn(f);
+              FillerRecord filler, int& last) {
+  const int32_t size = RecordsIn(f, last);
   if (size >= 0 && size < first) {
-    if (!SeekTo(f, size)) return;
+    if (!SeekTo(f, size, last)) return;
     std::vector<uint8_t> gap(static_cast<size_t>(first - size) * recordSize, 0);
     if (filler != nullptr)
       for (int32_t m = size; m < first; ++m) filler(m, gap.data() + static_cast<size_t>(m - size) * recordSize);
-    WriteChecked(f, gap.data(), static_cast<uint16_t>(first - size));
+    WriteChecked(f, gap.data(), static_cast<uint16_t>(first - size), last);
   }
-  if (SeekTo(f, first)) WriteChecked(f, bytes, count);
+  if (SeekTo(f, first, last)) WriteChecked(f, bytes, count, last);
 }
 
 // Writes the records of `months` (rising) held in `bytes` (one record each,
 // in the same order), one run of consecutive months at a time.
 void WriteMonthRuns(DosFile& f, const std::vector<int>& months, const std::vector<uint8_t>& bytes,
-                    uint16_t recordSize, FillerRecord filler) {
+                    uint16_t recordSize, FillerRecord filler, int& last) {
   size_t i = 0;
   while (i < months.size()) {
     size_t j = i + 1;
     while (j < months.size() && months[j] == months[j - 1] + 1) ++j;
-    WriteRun(f, months[i], bytes.data() + i * recordSize, static_cast<uint16_t>(j - i), recordSize, filler);
+    WriteRun(f, months[i], bytes.data() + i * recordSize, static_cast<uint16_t>(j - i), recordSize, filler, last);
     i = j;
   }
 }
@@ -171,17 +171,17 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
 
 namespace {
 
-// The count of CurrentMonthSums; its failure stays pending. False when
-// MOVE.DAT does not exist (nothing counted).
-bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
+// The count of CurrentMonthSums; its failures are kept in `last`. False
+// when MOVE.DAT does not exist (nothing counted).
+bool CountOneMonth(int year, int month, Real48& expense, Real48& income, int& last) {
   SetCategorySumsNow(ObjectSumRecord{});
-  if (!DataFileExists(kMoveFile)) return false;
+  if (!DataFileExists(kMoveFile, last)) return false;
   // From here on the totals are the count's: a MOVE.DAT that cannot be
   // opened counts nothing (its failure is reported).
   expense = Real48{};
   income = Real48{};
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
+  OpenMoveReader(reader, kMoveBlock, last);
   if (reader.open) CountMonth(reader, year, month, expense, income);
   CloseMoveReader(reader);
   return true;
@@ -191,16 +191,17 @@ bool CountOneMonth(int year, int month, Real48& expense, Real48& income) {
 
 void CurrentMonthSums(int year, int month, Real48& expense, Real48& income, StoreOutcome* outcome) {
   BeginStoreOperation();
-  if (!CountOneMonth(year, month, expense, income)) {
+  int last = 0;
+  if (!CountOneMonth(year, month, expense, income, last)) {
     LeaveStoreOperation();
-    if (outcome != nullptr) *outcome = StoreOutcome{IOResult(), StoreMessage::None};
+    if (outcome != nullptr) *outcome = StoreOutcome{last, StoreMessage::None};
     return;
   }
-  const StoreOutcome done = EndStoreOperation(outcome == nullptr);
+  const StoreOutcome done = EndStoreOperation(last, outcome == nullptr);
   if (outcome != nullptr) *outcome = done;
 }
 
-void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
+void StoreMonths(MoveReader* reader, const std::vector<int>& requested, int& last) {
   // Sums counted from a MOVE.DAT that cannot be read would be wrong: such
   // months keep what is stored.
   if (reader != nullptr && !reader->open) return;
@@ -241,47 +242,46 @@ void StoreMonths(MoveReader* reader, const std::vector<int>& requested) {
   BeginCriticalWrite();
   DosFile index;
   Assign(index, kIndexFile);
-  Reset(index, kIndexRecordSize);
+  Keep(last, Reset(index, kIndexRecordSize));
   if (index.fd >= 0 && months.front() == 0) {
     // Record 0 takes the full year in place of the packed year and day of
     // its creation: that change goes through the journal, so that a crash
     // in the middle of the write cannot leave a year made of both.
     std::array<uint8_t, kIndexRecordSize> year{};  // record 0, of which the year is the first two bytes
     uint16_t got = 0;
-    const int pending = IOResult();
-    if (SeekTo(index, 0)) BlockRead(index, year.data(), 1, &got);
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : pending);
+    if (SeekTo(index, 0, last)) Keep(last, BlockRead(index, year.data(), 1, &got));
     if (got == 1 && (year[0] != indexBytes[0] || year[1] != indexBytes[1])) {
-      SetIOResult(CommitJournal("", {WriteEntry(kIndexFile, 0, indexBytes.data(), kIndexRecordSize, false)}, false).code);
+      Keep(last,
+           CommitJournal("", {WriteEntry(kIndexFile, 0, indexBytes.data(), kIndexRecordSize, false)}, false).code);
     }
   }
   if (index.fd >= 0) {
-    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, EncodeFillerIndexRecord);
+    WriteMonthRuns(index, months, indexBytes, kIndexRecordSize, EncodeFillerIndexRecord, last);
   }
-  CloseFile(index);
+  CloseFile(index, last);
 
   DosFile sums;
   Assign(sums, kCategorySumsFile);
-  if (DataFileExists(kCategorySumsFile)) Reset(sums, kObjectSumRecordSize);
-  else Rewrite(sums, kObjectSumRecordSize);
+  if (DataFileExists(kCategorySumsFile, last)) Keep(last, Reset(sums, kObjectSumRecordSize));
+  else Keep(last, Rewrite(sums, kObjectSumRecordSize));
   if (sums.fd >= 0) {
-    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, nullptr);
+    WriteMonthRuns(sums, months, sumBytes, kObjectSumRecordSize, nullptr, last);
   }
-  CloseFile(sums);
+  CloseFile(sums, last);
   EndCriticalWrite();
 }
 
 StoreOutcome StoreMonthSums(int m) {
   BeginStoreOperation();
+  int last = 0;
   if (IsTableMonth(m) && MonthTableValid()) {
     MoveReader reader;
-    const bool haveMoves = DataFileExists(kMoveFile);
-    if (haveMoves) OpenMoveReader(reader, kMoveBlock);
-    StoreMonths(haveMoves ? &reader : nullptr, {m});
+    const bool haveMoves = DataFileExists(kMoveFile, last);
+    if (haveMoves) OpenMoveReader(reader, kMoveBlock, last);
+    StoreMonths(haveMoves ? &reader : nullptr, {m}, last);
     CloseMoveReader(reader);
   }
-  return EndStoreOperation();
+  return EndStoreOperation(last);
 }
 
 namespace {
@@ -334,50 +334,51 @@ struct SumsReader {
   std::array<uint8_t, kSumsChunk * kObjectSumRecordSize> bytes;
 };
 
-void OpenSumsReader(SumsReader& r, int32_t records) {
+void OpenSumsReader(SumsReader& r, int32_t records, int& last) {
   r.records = records;
   r.first = 0;
   r.held = 0;
   r.next = 0;
   if (records == 0) return;
   Assign(r.file, kCategorySumsFile);
-  Reset(r.file, kObjectSumRecordSize);
+  Keep(last, Reset(r.file, kObjectSumRecordSize));
 }
 
 // Record m (read in rising order), or null when it cannot be read (its
-// failure left pending).
-const uint8_t* SumsRecordAt(SumsReader& r, int32_t m) {
+// failure kept in `last`).
+const uint8_t* SumsRecordAt(SumsReader& r, int32_t m, int& last) {
   if (m >= r.first && m < r.first + r.held) return r.bytes.data() + static_cast<size_t>(m - r.first) * kObjectSumRecordSize;
   if (m < 0 || m >= r.records || r.file.fd < 0) return nullptr;
   const int32_t want = std::min(kSumsChunk, r.records - m);
   uint16_t done = 0;
   r.held = 0;
-  if (m == r.next || SeekTo(r.file, m)) BlockRead(r.file, r.bytes.data(), static_cast<uint16_t>(want), &done);
+  int code = 0;
+  if (m == r.next || SeekTo(r.file, m, code))
+    Keep(code, BlockRead(r.file, r.bytes.data(), static_cast<uint16_t>(want), &done));
   r.first = m;
   r.held = done;
   r.next = done == want ? m + want : -1;
   if (done < want) {
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
+    Keep(last, code != 0 ? code : kReadError);
     return nullptr;
   }
   return r.bytes.data();
 }
 
 // OBJECTSUM.DAT's size in bytes (0 when it is not there); false when it is
-// there but cannot be opened (its failure left pending).
-bool CategorySumsSize(int32_t& size) {
+// there but cannot be opened (its failure kept in `last`).
+bool CategorySumsSize(int32_t& size, int& last) {
   size = 0;
-  if (!DataFileExists(kCategorySumsFile)) return true;
+  if (!DataFileExists(kCategorySumsFile, last)) return true;
   DosFile f;
   Assign(f, kCategorySumsFile);
-  Reset(f, 1);
+  Keep(last, Reset(f, 1));
   if (f.fd < 0) return false;
-  size = RecordsIn(f);
-  CloseFile(f);
+  size = RecordsIn(f, last);
+  CloseFile(f, last);
   if (size < 0) {
     size = 0;
-    SetIOResult(kReadError);
+    last = kReadError;
     return false;
   }
   return true;
@@ -388,28 +389,26 @@ bool AllZero(const uint8_t* bytes, size_t size) {
 }
 
 // Whether record m of OBJECTSUM.DAT holds nothing but zeros (false when it
-// cannot be read; nothing is left pending).
+// cannot be read; its failure is not the operation's).
 bool CategorySumsRecordEmpty(int m) {
-  const int pending = IOResult();
+  int ignored = 0;
   std::array<uint8_t, kObjectSumRecordSize> record{};
   uint16_t done = 0;
   DosFile f;
   Assign(f, kCategorySumsFile);
   Reset(f, kObjectSumRecordSize);
-  if (SeekTo(f, m)) BlockRead(f, record.data(), 1, &done);
-  CloseFile(f);
-  IOResult();
-  SetIOResult(pending);
+  if (SeekTo(f, m, ignored)) BlockRead(f, record.data(), 1, &done);
+  CloseFile(f, ignored);
   return done == 1 && AllZero(record.data(), record.size());
 }
 
 // Cuts a part record off the end of OBJECTSUM.DAT.
-void CutTornCategorySums(size_t whole) {
+void CutTornCategorySums(size_t whole, int& last) {
   DosFile f;
   Assign(f, kCategorySumsFile);
-  Reset(f, 1);
-  if (SeekTo(f, static_cast<int32_t>(whole))) Truncate(f);
-  CloseFile(f);
+  Keep(last, Reset(f, 1));
+  if (SeekTo(f, static_cast<int32_t>(whole), last)) Keep(last, Truncate(f));
+  CloseFile(f, last);
 }
 
 }  // namespace
@@ -423,15 +422,16 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     return false;
   }
   BeginStoreOperation();
-  const bool haveMoves = DataFileExists(kMoveFile);
+  int lastFailed = 0;
+  const bool haveMoves = DataFileExists(kMoveFile, lastFailed);
   MoveReader reader;
-  if (haveMoves) OpenMoveReader(reader, kMoveBlock);
+  if (haveMoves) OpenMoveReader(reader, kMoveBlock, lastFailed);
   std::vector<int> months;
   bool repaired = false;
   bool judged = false;  // every past month was judged
   int32_t sumsSize = 0;
   const bool full = check == SumsCheck::Full;
-  if (haveMoves && reader.open && !CategorySumsSize(sumsSize)) {
+  if (haveMoves && reader.open && !CategorySumsSize(sumsSize, lastFailed)) {
     // OBJECTSUM.DAT cannot be opened: it is left as it is (reported).
   } else if (!haveMoves || !reader.open) {
     // Nothing to count from: months not yet stored get zero sums.
@@ -442,7 +442,7 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     const size_t whole = static_cast<size_t>(sumsSize) / kObjectSumRecordSize * kObjectSumRecordSize;
     if (whole != static_cast<size_t>(sumsSize)) {
       BeginCriticalWrite();
-      CutTornCategorySums(whole);
+      CutTornCategorySums(whole, lastFailed);
       EndCriticalWrite();
       repaired = true;
     }
@@ -452,7 +452,7 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     // positions it has counted are put back when it cannot be read to the
     // end, and nothing is stored then.
     SumsReader stored;
-    if (full) OpenSumsReader(stored, static_cast<int32_t>(whole / kObjectSumRecordSize));
+    if (full) OpenSumsReader(stored, static_cast<int32_t>(whole / kObjectSumRecordSize), lastFailed);
     std::vector<int32_t> storedLasts;
     MonthCount count;
     bool anyCounted = false;  // count holds the last month counted
@@ -469,7 +469,7 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
         // Every past month is counted again and compared with what is
         // stored: a month whose stored figures disagree with MOVE.DAT is
         // stored anew.
-        if (haveSums && (storedSums = SumsRecordAt(stored, m)) == nullptr) {
+        if (haveSums && (storedSums = SumsRecordAt(stored, m, lastFailed)) == nullptr) {
           sumsUnreadable = true;
           break;
         }
@@ -511,7 +511,7 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
       if (notStored || differs) months.push_back(m);
       if (!notStored && differs) repaired = true;
     }
-    if (full) CloseFile(stored.file);
+    if (full) CloseFile(stored.file, lastFailed);
     if (sumsUnreadable) {
       // OBJECTSUM.DAT cannot be read: it is left as it is (reported), and
       // so is everything else.
@@ -524,11 +524,9 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
       SetCategorySumsNow(RoundedSums(count));
     }
   }
-  StoreMonths(haveMoves ? &reader : nullptr, months);
+  StoreMonths(haveMoves ? &reader : nullptr, months, lastFailed);
   CloseMoveReader(reader);
-  const int code = IOResult();
-  if (complete != nullptr) *complete = judged && code == 0;
-  SetIOResult(code);
-  EndStoreOperation();
+  if (complete != nullptr) *complete = judged && lastFailed == 0;
+  EndStoreOperation(lastFailed);
   return repaired;
 }

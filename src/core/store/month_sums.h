@@ -63,5 +63,6 @@ bool CountMonth(MoveReader& reader, int year, int month, Real48& expense, Real48
 // opened once and written in runs of consecutive months. When a month
 // cannot be counted whole (MOVE.DAT there but not open, or a record that
 // cannot be read), nothing is stored: the stored sums and the tables stay
-// as they were.
-void StoreMonths(MoveReader* reader, const std::vector<int>& months);
+// as they were. The codes of its failed steps are kept in `last`
+// (store_files.h).
+void StoreMonths(MoveReader* reader, const std::vector<int>& months, int& last);

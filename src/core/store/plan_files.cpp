@@ -35,25 +35,25 @@ void SetText(uint8_t& length, std::array<uint8_t, kDescriptionLength>& chars, st
   length = static_cast<uint8_t>(n);
 }
 
-// Every whole record of a small file, at most `limit`.
-std::vector<uint8_t> ReadRecordBytes(std::string_view name, uint16_t recordSize, int limit) {
+// Every whole record of a small file, at most `limit`; the codes of its
+// failed steps are kept in `last`.
+std::vector<uint8_t> ReadRecordBytes(std::string_view name, uint16_t recordSize, int limit, int& last) {
   std::vector<uint8_t> bytes;
-  if (!DataFileExists(name)) return bytes;
+  if (!DataFileExists(name, last)) return bytes;
   DosFile f;
   Assign(f, name);
-  Reset(f, recordSize);
+  Keep(last, Reset(f, recordSize));
   if (f.fd >= 0) {
-    const int32_t count = std::min<int32_t>(RecordsIn(f), limit);
+    const int32_t count = std::min<int32_t>(RecordsIn(f, last), limit);
     bytes.resize(static_cast<size_t>(count) * recordSize);
     uint16_t done = 0;
-    if (count > 0) BlockRead(f, bytes.data(), static_cast<uint16_t>(count), &done);
+    if (count > 0) Keep(last, BlockRead(f, bytes.data(), static_cast<uint16_t>(count), &done));
     if (done < count) {
-      const int code = IOResult();
-      SetIOResult(code != 0 ? code : kReadError);
+      if (last == 0) last = kReadError;
       bytes.resize(static_cast<size_t>(done) * recordSize);
     }
   }
-  CloseFile(f);
+  CloseFile(f, last);
   return bytes;
 }
 
@@ -152,16 +152,20 @@ void SetDescription(DeferredRecord& r, std::string_view text) { SetText(r.descri
 std::string DescriptionText(const StandingOrder& r) { return TextOf(r.descriptionLength, r.description); }
 void SetDescription(StandingOrder& r, std::string_view text) { SetText(r.descriptionLength, r.description, text); }
 
-std::vector<DeferredRecord> ReadDeferredFile() {
-  const std::vector<uint8_t> bytes = ReadRecordBytes(kDeferredFile, kDeferredRecordSize, kMaxDeferred);
+std::vector<DeferredRecord> ReadDeferredFile(int* failed) {
+  int last = failed != nullptr ? *failed : 0;
+  const std::vector<uint8_t> bytes = ReadRecordBytes(kDeferredFile, kDeferredRecordSize, kMaxDeferred, last);
+  if (failed != nullptr) *failed = last;
   std::vector<DeferredRecord> out;
   for (size_t at = 0; at + kDeferredRecordSize <= bytes.size(); at += kDeferredRecordSize)
     out.push_back(DecodeDeferredRecord(bytes.data() + at));
   return out;
 }
 
-std::vector<StandingOrder> ReadStandingFile() {
-  const std::vector<uint8_t> bytes = ReadRecordBytes(kStandingFile, kStandingRecordSize, kMaxStandingOrders);
+std::vector<StandingOrder> ReadStandingFile(int* failed) {
+  int last = failed != nullptr ? *failed : 0;
+  const std::vector<uint8_t> bytes = ReadRecordBytes(kStandingFile, kStandingRecordSize, kMaxStandingOrders, last);
+  if (failed != nullptr) *failed = last;
   std::vector<StandingOrder> out;
   for (size_t at = 0; at + kStandingRecordSize <= bytes.size(); at += kStandingRecordSize)
     out.push_back(DecodeStandingOrder(bytes.data() + at));
@@ -193,34 +197,30 @@ bool PlausibleOrder(const StandingOrder& o) {
 
 bool LoadDeferred(std::vector<DeferredRecord>& out) {
   BeginStoreOperation();
-  out = ReadDeferredFile();
-  const int code = IOResult();
-  SetIOResult(code);
-  EndStoreOperation();
+  int code = 0;
+  out = ReadDeferredFile(&code);
+  EndStoreOperation(code);
   return code == 0;
 }
 
 bool LoadStandingOrders(std::vector<StandingOrder>& out) {
   BeginStoreOperation();
-  out = ReadStandingFile();
-  const int code = IOResult();
-  SetIOResult(code);
-  EndStoreOperation();
+  int code = 0;
+  out = ReadStandingFile(&code);
+  EndStoreOperation(code);
   return code == 0;
 }
 
 bool SaveDeferred(const std::vector<DeferredRecord>& records) {
   BeginStoreOperation();
   const int code = WriteDeferredFile(records);
-  SetIOResult(code);
-  EndStoreOperation();
+  EndStoreOperation(code);
   return code == 0;
 }
 
 bool SaveStandingOrders(const std::vector<StandingOrder>& orders) {
   BeginStoreOperation();
   const int code = WriteStandingFile(orders);
-  SetIOResult(code);
-  EndStoreOperation();
+  EndStoreOperation(code);
   return code == 0;
 }

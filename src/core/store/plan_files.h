@@ -116,10 +116,11 @@ inline constexpr int kMaxStandingOrders = 400;
 // Steps of an operation (start-up's entering, a tool's run), as
 // ReadIndexFile is one. Reading: every whole record of the file (a torn
 // record at its end is not one), none when it is missing. Records past the
-// limit are left out. Nothing is reported: the I/O result of a failure
-// stays pending for the operation's end.
-std::vector<DeferredRecord> ReadDeferredFile();
-std::vector<StandingOrder> ReadStandingFile();
+// limit are left out. Nothing is reported: *failed (when given) takes the
+// code of a step that failed, for the operation's end; it is left as it was
+// when none failed.
+std::vector<DeferredRecord> ReadDeferredFile(int* failed = nullptr);
+std::vector<StandingOrder> ReadStandingFile(int* failed = nullptr);
 
 // Writing, a step too: the file replaced whole through the journal
 // (created when missing). Nothing is reported: returns 0 or the DOS code of

@@ -40,17 +40,17 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check) {
   else if (check.categoryIndexRebuilt) TellUser({StoreMessage::CategoryIndexRebuilt, 0});
 }
 
-bool RebuildCategoryIndex(MoveReader* reader) {
+bool RebuildCategoryIndex(MoveReader* reader, int& last) {
   // MOVE.DAT that cannot be opened or read whole: leave OBJTINDEX.DAT alone.
   if (reader != nullptr && (!reader->open || !MoveFileReadable(*reader))) return false;
-  return WriteCategoryIndex(reader);
+  return WriteCategoryIndex(reader, last);
 }
 
-bool WriteCategoryIndex(MoveReader* reader) {
+bool WriteCategoryIndex(MoveReader* reader, int& last) {
   BeginCriticalWrite();
   DosFile f;
   Assign(f, kCategoryIndexFile);
-  Rewrite(f, kCategoryByteSize);
+  Keep(last, Rewrite(f, kCategoryByteSize));
   bool written = f.fd >= 0;
   const int32_t count = reader != nullptr && reader->open ? reader->count : 0;
   std::array<uint8_t, kMoveBlock> block;
@@ -70,21 +70,22 @@ bool WriteCategoryIndex(MoveReader* reader) {
       written = false;
       break;
     }
-    written = WriteChecked(f, block.data(), static_cast<uint16_t>(n)) && written;
+    written = WriteChecked(f, block.data(), static_cast<uint16_t>(n), last) && written;
   }
-  CloseFile(f);
+  CloseFile(f, last);
   EndCriticalWrite();
   return written;
 }
 
 bool RefreshData() {
   BeginStoreOperation();
-  if (!DataFileExists(kMoveFile)) {
+  int last = 0;
+  if (!DataFileExists(kMoveFile, last)) {
     LeaveStoreOperation();
     Refuse(StoreMessage::RefreshNoMoveFile);
     return false;
   }
-  if (!DataFileExists(kIndexFile)) {
+  if (!DataFileExists(kIndexFile, last)) {
     LeaveStoreOperation();
     Refuse(StoreMessage::RefreshNoIndexFile);
     return false;
@@ -95,14 +96,14 @@ bool RefreshData() {
   uint16_t done = 0;
   DosFile index;
   Assign(index, kIndexFile);
-  Reset(index, kIndexRecordSize);
-  if (index.fd >= 0) BlockRead(index, bytes.data(), kIndexRecordCount, &done);
-  CloseFile(index);
+  Keep(last, Reset(index, kIndexRecordSize));
+  if (index.fd >= 0) Keep(last, BlockRead(index, bytes.data(), kIndexRecordCount, &done));
+  CloseFile(index, last);
   const int32_t read = std::min<int32_t>(done, kIndexRecordCount);
   const IndexRecord first = DecodeIndexRecord(bytes.data());
   if (read == 0 || first.month < 1 || first.month > 12) {
     Refuse(StoreMessage::RefreshIndexDamaged);
-    EndStoreOperation();
+    EndStoreOperation(last);
     return false;
   }
   const int baseYear = BaseYearOf(first.year);
@@ -112,7 +113,7 @@ bool RefreshData() {
 
   BeginCriticalWrite();
   MoveReader reader;
-  OpenMoveReader(reader, kMoveBlock);
+  OpenMoveReader(reader, kMoveBlock, last);
   // Everything is rebuilt from MOVE.DAT: when it cannot be read whole,
   // nothing is rebuilt and the derived files stay as they are. (It is read
   // once to see, then again block by block for each file rebuilt: the
@@ -120,10 +121,10 @@ bool RefreshData() {
   if (!reader.open || !MoveFileReadable(reader)) {
     CloseMoveReader(reader);
     EndCriticalWrite();
-    EndStoreOperation();
+    EndStoreOperation(last);
     return false;
   }
-  WriteCategoryIndex(&reader);
+  WriteCategoryIndex(&reader, last);
 
   // INDEX.DAT anew: written over in place (its 241 records take the place
   // of the old ones), so a failing disk cannot leave it shorter than it was.
@@ -131,56 +132,57 @@ bool RefreshData() {
   BuildIndexRecords(baseYear, first.month, creationDay, changes.data(), records.data());
   for (int m = 0; m < kIndexRecordCount; ++m) EncodeIndexRecord(records[m], bytes.data() + m * kIndexRecordSize);
   Assign(index, kIndexFile);
-  Reset(index, kIndexRecordSize);
-  if (SeekTo(index, 0)) {
-    WriteChecked(index, bytes.data(), kIndexRecordCount);
-    if (FilePos(index) == kIndexRecordCount) Truncate(index);
+  Keep(last, Reset(index, kIndexRecordSize));
+  if (SeekTo(index, 0, last)) {
+    WriteChecked(index, bytes.data(), kIndexRecordCount, last);
+    if (FilePos(index) == kIndexRecordCount) Keep(last, Truncate(index));
   }
-  CloseFile(index);
+  CloseFile(index, last);
 
   ReadToday();
   // The month table as just written, not read back: a read that failed
   // would leave it empty, and every month stored after it wrong.
   LoadMonthTables(records);
   std::vector<int> months;
-  const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
-  for (int m = 0; m <= last; ++m) months.push_back(m);
-  StoreMonths(&reader, months);
+  const int lastMonth = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
+  for (int m = 0; m <= lastMonth; ++m) months.push_back(m);
+  StoreMonths(&reader, months, last);
   CloseMoveReader(reader);
   // Sums of months not stored now are stale: they go, so that no report
   // can ever read them.
-  if (DataFileExists(kCategorySumsFile)) {
+  if (DataFileExists(kCategorySumsFile, last)) {
     DosFile sums;
     Assign(sums, kCategorySumsFile);
-    Reset(sums, 1);
+    Keep(last, Reset(sums, 1));
     const int32_t stored = static_cast<int32_t>(months.size()) * kObjectSumRecordSize;
-    if (RecordsIn(sums) > stored && SeekTo(sums, stored)) Truncate(sums);
-    CloseFile(sums);
+    if (RecordsIn(sums, last) > stored && SeekTo(sums, stored, last)) Keep(last, Truncate(sums));
+    CloseFile(sums, last);
   }
 
-  ReadCategoryNameFile();
+  ReadCategoryNameFile(last);
   EndCriticalWrite();
-  EndStoreOperation();
+  EndStoreOperation(last);
   return true;
 }
 
 TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
   BeginStoreOperation();
+  int last = 0;
   TransactionFilesCheck result;
-  const bool haveMoves = DataFileExists(kMoveFile);
+  const bool haveMoves = DataFileExists(kMoveFile, last);
   if (haveMoves) {
     DosFile f;
     Assign(f, kMoveFile);
-    Reset(f, 1);
-    const int32_t bytes = RecordsIn(f);
+    Keep(last, Reset(f, 1));
+    const int32_t bytes = RecordsIn(f, last);
     const int32_t whole = bytes - bytes % kMoveRecordSize;
     if (f.fd >= 0 && whole != bytes) {
       BeginCriticalWrite();
-      if (SeekTo(f, whole)) Truncate(f);
+      if (SeekTo(f, whole, last)) Keep(last, Truncate(f));
       EndCriticalWrite();
       result.tornTailCut = true;
     }
-    CloseFile(f);
+    CloseFile(f, last);
     result.transactions = whole / kMoveRecordSize;
   }
 
@@ -189,20 +191,20 @@ TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
   // is found as well as a missing or extra one.
   MoveReader reader;
   const bool compare = check == SumsCheck::Full;
-  if (haveMoves && compare) OpenMoveReader(reader, kMoveBlock);
+  if (haveMoves && compare) OpenMoveReader(reader, kMoveBlock, last);
   bool inStep = false;
-  if (DataFileExists(kCategoryIndexFile)) {
+  if (DataFileExists(kCategoryIndexFile, last)) {
     DosFile f;
     Assign(f, kCategoryIndexFile);
-    Reset(f, kCategoryByteSize);
-    inStep = f.fd >= 0 && RecordsIn(f) == result.transactions;
+    Keep(last, Reset(f, kCategoryByteSize));
+    inStep = f.fd >= 0 && RecordsIn(f, last) == result.transactions;
     // OBJTINDEX.DAT a page at a time, MOVE.DAT a block at a time.
     constexpr int32_t kCategoriesRead = 4096;
     std::array<uint8_t, kCategoriesRead> categories;
     for (int32_t first = 0; compare && inStep && first < result.transactions; first += kCategoriesRead) {
       const int32_t want = std::min<int32_t>(result.transactions - first, kCategoriesRead);
       uint16_t done = 0;
-      BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done);
+      Keep(last, BlockRead(f, categories.data(), static_cast<uint16_t>(want), &done));
       if (done != want) break;  // unreadable: left as it is, reported
       for (int32_t i = 0; inStep && i < want;) {
         const uint8_t* p = MoveRecordAt(reader, first + i);
@@ -215,17 +217,17 @@ TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
         i += run;
       }
     }
-    CloseFile(f);
+    CloseFile(f, last);
   } else {
     inStep = result.transactions == 0;
   }
   // Only a file really written anew is reported as rebuilt; a failure is
   // reported as such (its I/O result), never as a repair.
   if (!inStep) {
-    if (haveMoves && !compare) OpenMoveReader(reader, kMoveBlock);
-    result.categoryIndexRebuilt = RebuildCategoryIndex(haveMoves ? &reader : nullptr);
+    if (haveMoves && !compare) OpenMoveReader(reader, kMoveBlock, last);
+    result.categoryIndexRebuilt = RebuildCategoryIndex(haveMoves ? &reader : nullptr, last);
   }
   CloseMoveReader(reader);
-  EndStoreOperation();
+  EndStoreOperation(last);
   return result;
 }

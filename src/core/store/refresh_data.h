@@ -55,10 +55,11 @@ void ShowTransactionFilesCheck(const TransactionFilesCheck& check);
 // Writes OBJTINDEX.DAT anew with the category byte of every record of
 // MOVE.DAT (empty when MOVE.DAT is empty or missing). When MOVE.DAT cannot
 // be read whole, OBJTINDEX.DAT is left as it was. `reader` may be null
-// (MOVE.DAT missing). True when OBJTINDEX.DAT was written anew whole.
-bool RebuildCategoryIndex(MoveReader* reader);
+// (MOVE.DAT missing). True when OBJTINDEX.DAT was written anew whole. The
+// codes of its failed steps are kept in `last` (store_files.h).
+bool RebuildCategoryIndex(MoveReader* reader, int& last);
 // RebuildCategoryIndex without the look at MOVE.DAT first, for a caller
 // that has just read it whole (MoveFileReadable). A record that cannot be
 // read after all ends the file there (false); the start-up check then finds
 // it short of MOVE.DAT.
-bool WriteCategoryIndex(MoveReader* reader);
+bool WriteCategoryIndex(MoveReader* reader, int& last);

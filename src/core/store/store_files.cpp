@@ -7,89 +7,79 @@
 #include "platform/dos_results.h"
 #include "platform/file_probe.h"
 
-bool DataFileExists(std::string_view name) {
+bool DataFileExists(std::string_view name, int& last) {
   const FileProbe probe = ProbeFile(name);
   if (probe.missing) return false;
-  SetIOResult(probe.code);  // any other failure is the operation's to report
+  Keep(last, probe.code);  // any other failure is the operation's to report
   return true;
 }
 
 int ProbeCode(std::string_view name) {
-  IOResult();
   const FileProbe probe = ProbeFile(name);
   if (probe.present) return 0;
   return probe.missing ? kNoSuchFile : probe.code;
 }
 
 int RemoveFile(std::string_view name) {
-  IOResult();
   DosFile f;
   Assign(f, name);
-  Erase(f);
-  const int code = IOResult();
+  const int code = Erase(f);
   return code == kNoSuchFile ? 0 : code;
 }
 
 int64_t FileSizeInBytes(std::string_view name) {
-  IOResult();
   DosFile f;
   Assign(f, name);
-  Reset(f, 1);
   int64_t size = 0;
-  if (IOResult() == 0) {
+  if (Reset(f, 1) == 0) {
     size = FileSize(f);
     Close(f);
   }
-  IOResult();
   return size;
 }
 
-bool SeekTo(DosFile& f, int32_t record) {
+bool SeekTo(DosFile& f, int32_t record, int& last) {
   if (f.fd < 0) return false;
-  Seek(f, record);
-  const int pending = IOResult();
-  const bool there = FilePos(f) == record;
-  SetIOResult(pending);
-  return there;
+  Keep(last, Seek(f, record));
+  return FilePos(f) == record;
 }
 
-void CloseFile(DosFile& f) {
-  if (f.fd >= 0) Close(f);
+void CloseFile(DosFile& f, int& last) {
+  if (f.fd >= 0) Keep(last, Close(f));
 }
 
-int32_t RecordsIn(DosFile& f) { return f.fd >= 0 ? std::max<int32_t>(FileSize(f), 0) : 0; }
+int32_t RecordsIn(DosFile& f, int& last) {
+  if (f.fd < 0) return 0;
+  int code = 0;
+  const int32_t size = std::max<int32_t>(FileSize(f, &code), 0);
+  Keep(last, code);
+  return size;
+}
 
-bool WriteChecked(DosFile& f, const void* buffer, uint16_t count) {
+bool WriteChecked(DosFile& f, const void* buffer, uint16_t count, int& last) {
   if (f.fd < 0) return false;
-  const int pending = IOResult();
-  WriteRecords(f, buffer, count);
-  const int code = IOResult();
-  SetIOResult(code != 0 ? code : pending);
-  return code == 0;
+  return Keep(last, WriteRecords(f, buffer, count)) == 0;
 }
 
-void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize) {
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize, int& last) {
   Assign(f, name);
-  if (DataFileExists(name)) Reset(f, recordSize);
-  else Rewrite(f, recordSize);
+  if (DataFileExists(name, last)) Keep(last, Reset(f, recordSize));
+  else Keep(last, Rewrite(f, recordSize));
 }
 
-void OpenTransactionFiles(TransactionFiles& files) {
-  OpenOrCreate(files.categories, kCategoryIndexFile, kCategoryByteSize);
-  OpenOrCreate(files.moves, kMoveFile, kMoveRecordSize);
-  files.count = RecordsIn(files.moves);
-  files.inStep = files.categories.fd >= 0 && RecordsIn(files.categories) == files.count;
+void OpenTransactionFiles(TransactionFiles& files, int& last) {
+  OpenOrCreate(files.categories, kCategoryIndexFile, kCategoryByteSize, last);
+  OpenOrCreate(files.moves, kMoveFile, kMoveRecordSize, last);
+  files.count = RecordsIn(files.moves, last);
+  files.inStep = files.categories.fd >= 0 && RecordsIn(files.categories, last) == files.count;
 }
 
-void BeginStoreOperation() {
-  IOResult();
-  BeginBooksChange();
-}
+void BeginStoreOperation() { BeginBooksChange(); }
 
-StoreOutcome EndStoreOperation(bool tell) {
+StoreOutcome EndStoreOperation(int code, bool tell) {
   EndBooksChange();
   StoreOutcome outcome;
-  outcome.code = IOResult();
+  outcome.code = code;
   if (outcome.code != 0) {
     outcome.message = StoreMessage::IOError;
     if (tell) TellUser({StoreMessage::IOError, outcome.code});
@@ -99,14 +89,15 @@ StoreOutcome EndStoreOperation(bool tell) {
 
 void LeaveStoreOperation() { EndBooksChange(); }
 
-void OpenMoveReader(MoveReader& reader, int32_t blockRecords) {
+void OpenMoveReader(MoveReader& reader, int32_t blockRecords, int& last) {
   reader = MoveReader{};
+  reader.last = &last;
   reader.blockRecords = std::clamp<int32_t>(blockRecords, 1, 65535);
   Assign(reader.file, kMoveFile);
-  Reset(reader.file, kMoveRecordSize);
+  Keep(last, Reset(reader.file, kMoveRecordSize));
   if (reader.file.fd < 0) return;
   reader.open = true;
-  reader.count = RecordsIn(reader.file);
+  reader.count = RecordsIn(reader.file, last);
   reader.filePosition = 0;  // a file opens at its start
 }
 
@@ -117,23 +108,21 @@ const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos) {
   reader.block.resize(static_cast<size_t>(want) * kMoveRecordSize);
   reader.blockFirst = pos;
   uint16_t done = 0;
+  int& last = *reader.last;
   // A pass reads block after block: the file already stands at the next.
-  if (pos == reader.filePosition || SeekTo(reader.file, pos))
-    BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done);
+  if (pos == reader.filePosition || SeekTo(reader.file, pos, last))
+    Keep(last, BlockRead(reader.file, reader.block.data(), static_cast<uint16_t>(want), &done));
   reader.blockCount = std::min<int32_t>(done, want);
   reader.filePosition = reader.blockCount == want ? pos + want : -1;
-  if (reader.blockCount < want) {
-    // A read that failed has left its own code; one that came up short
-    // (the file shrank) is a read error.
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
-  }
+  // A read that failed has kept its own code; one that came up short (the
+  // file shrank) with no failure kept is a read error.
+  if (reader.blockCount < want && last == 0) last = kReadError;
   if (reader.blockCount == 0) return nullptr;
   return reader.block.data();
 }
 
 void CloseMoveReader(MoveReader& reader) {
-  if (reader.open) CloseFile(reader.file);
+  if (reader.open) CloseFile(reader.file, *reader.last);
   reader.open = false;
   reader.blockCount = 0;
   reader.filePosition = -1;
@@ -143,7 +132,7 @@ bool MoveFileReadable(MoveReader& reader) {
   if (!reader.open) return false;
   for (int32_t pos = 0; pos < reader.count;) {
     if (MoveRecordAt(reader, pos) == nullptr) return false;
-    // A block that came up short has left its failure pending.
+    // A block that came up short has kept its failure.
     const int32_t end = reader.blockFirst + reader.blockCount;
     if (end < std::min(reader.blockFirst + reader.blockRecords, reader.count)) return false;
     pos = end;

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers the data store's operations share: testing for a file without
-// losing the pending I/O result, reporting an operation's result once, and
-// reading MOVE.DAT in blocks of many records.
+// Helpers the data store's operations share: keeping the code of an
+// operation's last failed step, testing for a file, reporting an
+// operation's result once, and reading MOVE.DAT in blocks of many records.
+//
+// An operation keeps the code of its last failed step in a local (`last`
+// below): each step's code is kept when the step failed, so a later
+// failure replaces an earlier one and a success leaves it. The helpers that
+// take `int& last` keep the codes of their own steps there.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +17,25 @@
 #include "core/store/store_report.h"
 #include "platform/files.h"
 
+// Keeps a step's code in `last` when the step failed; returns the step's
+// code.
+inline int Keep(int& last, int step) {
+  if (step != 0) last = step;
+  return step;
+}
+
 // Whether a data file exists. Only a file that is really not there (DOS
 // error 2) counts as missing: a file that cannot be opened for another
 // reason (a drive not ready, too many open files, access denied) counts as
-// present, and its failure is left pending to be reported with the
+// present, and its failure is kept in `last` to be reported with the
 // operation, so that a passing fault never makes the store create a file
-// anew over the user's data. An I/O result left pending by an earlier step
-// of the same operation stays pending.
-bool DataFileExists(std::string_view name);
+// anew over the user's data.
+bool DataFileExists(std::string_view name, int& last);
 
-// A file looked at, removed or measured by name, leaving no I/O result
-// pending: 0 when it can be opened, otherwise the DOS code (2: no such
-// file); 0 when it is gone or was never there, otherwise the code of the
-// failure; its size in bytes, 0 when it cannot be opened.
+// A file looked at, removed or measured by name: 0 when it can be opened,
+// otherwise the DOS code (2: no such file); 0 when it is gone or was never
+// there, otherwise the code of the failure; its size in bytes, 0 when it
+// cannot be opened.
 int ProbeCode(std::string_view name);
 int RemoveFile(std::string_view name);
 int64_t FileSizeInBytes(std::string_view name);
@@ -32,16 +43,16 @@ int64_t FileSizeInBytes(std::string_view name);
 // Moves to a record. True only when the file now stands there: after a
 // failed seek nothing may be read or written, or it would land on another
 // record.
-bool SeekTo(DosFile& f, int32_t record);
+bool SeekTo(DosFile& f, int32_t record, int& last);
 
 // Steps on a file that may have failed to open: a file that is not open is
 // left alone, so that the failure of its open stays the one reported
 // instead of a train of "file not open" results after it.
-void CloseFile(DosFile& f);
-int32_t RecordsIn(DosFile& f);  // FileSize, 0 when not open
+void CloseFile(DosFile& f, int& last);
+int32_t RecordsIn(DosFile& f, int& last);  // FileSize, 0 when not open
 // Writes records; true when this write succeeded (the file open, every
 // byte taken).
-bool WriteChecked(DosFile& f, const void* buffer, uint16_t count);
+bool WriteChecked(DosFile& f, const void* buffer, uint16_t count, int& last);
 
 // MOVE.DAT and OBJTINDEX.DAT opened together for a write, each created
 // empty when missing: the number of transactions, and whether the category
@@ -52,29 +63,31 @@ struct TransactionFiles {
   int32_t count = 0;
   bool inStep = false;
 };
-void OpenTransactionFiles(TransactionFiles& files);
+void OpenTransactionFiles(TransactionFiles& files, int& last);
 // Opens a file of the given record size, creating it when missing.
-void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize);
+void OpenOrCreate(DosFile& f, std::string_view name, uint16_t recordSize, int& last);
 
-// Starts an operation: drops any result left pending before it, and takes
-// the operation lock (books_lock.h) so that no reader sees the operation
-// half done. Every BeginStoreOperation is closed by EndStoreOperation or
-// LeaveStoreOperation; pairs nest.
+// Starts an operation: takes the operation lock (books_lock.h) so that no
+// reader sees the operation half done. Every BeginStoreOperation is closed
+// by EndStoreOperation or LeaveStoreOperation; pairs nest.
 void BeginStoreOperation();
-// Ends an operation: drops the operation lock (unless an outer operation
-// holds it), then tells the user the code of its last failed step (if any),
-// once (store_report.h). Returns that outcome. With `tell` false the user is
-// not told: the caller has asked for the outcome to tell it its own way.
-StoreOutcome EndStoreOperation(bool tell = true);
+// Ends an operation whose last failed step left `code` (0: none failed):
+// drops the operation lock (unless an outer operation holds it), then tells
+// the user that code (if any), once (store_report.h). Returns that outcome.
+// With `tell` false the user is not told: the caller has asked for the
+// outcome to tell it its own way.
+StoreOutcome EndStoreOperation(int code, bool tell = true);
 // Ends an operation that stops early: drops the operation lock as
-// EndStoreOperation does, and leaves its result pending for the caller.
+// EndStoreOperation does and tells nothing; the caller hands its code on.
 void LeaveStoreOperation();
 
 // MOVE.DAT read in blocks of whole records. Positions are record numbers
 // from 0. A block that cannot be read makes its records unavailable; the
-// failure stays pending as the operation's I/O result.
+// code of its failure is kept in the operation's `last`, given when the
+// reader is opened.
 struct MoveReader {
   DosFile file;
+  int* last = nullptr;      // the operation's code of its last failed step
   bool open = false;
   int32_t count = 0;        // whole records in the file (a torn tail is not one)
   int32_t blockRecords = 0; // records read at a time
@@ -85,8 +98,9 @@ struct MoveReader {
 };
 
 // Opens MOVE.DAT (which must exist). blockRecords is how many records a
-// read takes at most (at most 65535).
-void OpenMoveReader(MoveReader& reader, int32_t blockRecords);
+// read takes at most (at most 65535). The reader's failures, from its
+// open to its close, are kept in `last`, which must outlive it.
+void OpenMoveReader(MoveReader& reader, int32_t blockRecords, int& last);
 // The block that holds the record at pos read (starting there), and that
 // record's 39 bytes; null when it lies outside the file or cannot be read.
 const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos);

@@ -26,20 +26,21 @@ namespace {
 // already; Unknown when the newest one cannot be read (its failure left
 // pending, nothing is saved).
 enum class NewPlace : uint8_t { Append, AtDate, Unknown };
-NewPlace PlaceOfNew(DosFile& moves, int32_t n, const MoveRecord& r) {
+NewPlace PlaceOfNew(DosFile& moves, int32_t n, const MoveRecord& r, int& last) {
   if (n <= 0 || n >= kMaxTransactions) return NewPlace::Append;
   const int m = MonthNumberOf(r.year, r.month);
   if (MonthTableValid() && IsTableMonth(m) && (!IsZero(ExpenseByMonth(m)) || !IsZero(IncomeByMonth(m))))
     return NewPlace::AtDate;
-  MoveBytes last{};
+  MoveBytes newestBytes{};
   uint16_t got = 0;
-  if (SeekTo(moves, n - 1)) BlockRead(moves, last.data(), 1, &got);
+  if (SeekTo(moves, n - 1, last)) Keep(last, BlockRead(moves, newestBytes.data(), 1, &got));
   if (got != 1) {
-    const int code = IOResult();
-    SetIOResult(code != 0 ? code : kReadError);
+    // A read that failed has kept its code; one that came up short is a
+    // read error.
+    if (last == 0) last = kReadError;
     return NewPlace::Unknown;
   }
-  const MoveRecord newest = DecodeMoveRecord(last.data());
+  const MoveRecord newest = DecodeMoveRecord(newestBytes.data());
   return std::tie(newest.year, newest.month, newest.day) > std::tie(r.year, r.month, r.day) ? NewPlace::AtDate
                                                                                              : NewPlace::Append;
 }
@@ -56,23 +57,27 @@ MoveRecord NewEditRecord() {
 
 int32_t CountTransactions() {
   BeginStoreOperation();
+  int last = 0;
   int32_t n = 0;
-  if (DataFileExists(kMoveFile)) {
+  if (DataFileExists(kMoveFile, last)) {
     DosFile f;
     Assign(f, kMoveFile);
-    Reset(f, kMoveRecordSize);
-    n = RecordsIn(f);
-    CloseFile(f);
+    Keep(last, Reset(f, kMoveRecordSize));
+    n = RecordsIn(f, last);
+    CloseFile(f, last);
   }
-  EndStoreOperation();
+  EndStoreOperation(last);
   return n;
 }
 
-int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& out) {
+namespace {
+
+// ReadTransactions keeping its failures in `last`.
+int32_t ReadTransactionsKeeping(int32_t first, int32_t count, std::vector<MoveRecord>& out, int& last) {
   out.clear();
-  if (!DataFileExists(kMoveFile)) return 0;
+  if (!DataFileExists(kMoveFile, last)) return 0;
   MoveReader reader;
-  OpenMoveReader(reader, std::clamp<int32_t>(count, 1, kMoveBlock));
+  OpenMoveReader(reader, std::clamp<int32_t>(count, 1, kMoveBlock), last);
   for (int32_t pos = std::max(first, 0); pos < first + count; ++pos) {
     const uint8_t* p = MoveRecordAt(reader, pos);
     if (p == nullptr) break;
@@ -83,20 +88,33 @@ int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& 
   return n;
 }
 
-int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>& out) {
+}  // namespace
+
+int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& out, int* code) {
   out.clear();
-  if (!DataFileExists(kMoveFile)) {
+  int last = 0;
+  const int32_t n = ReadTransactionsKeeping(first, count, out, last);
+  if (code != nullptr) *code = last;
+  return n;
+}
+
+int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>& out, int* code) {
+  out.clear();
+  int last = 0;
+  if (code != nullptr) *code = 0;
+  if (!DataFileExists(kMoveFile, last)) {
     DosFile f;
     Assign(f, kMoveFile);
-    Rewrite(f, kMoveRecordSize);
+    Keep(last, Rewrite(f, kMoveRecordSize));
     if (f.fd < 0) {
       top = 0;
+      if (code != nullptr) *code = last;
       return 0;
     }
-    CloseFile(f);
+    CloseFile(f, last);
   }
   MoveReader reader;
-  OpenMoveReader(reader, std::clamp<int32_t>(rows, 1, kMaxTransactions));
+  OpenMoveReader(reader, std::clamp<int32_t>(rows, 1, kMaxTransactions), last);
   const int32_t n = reader.count;
   top = std::max<int32_t>(std::min(top, n - rows), 0);
   for (int32_t pos = top; pos < std::min(top + rows, n); ++pos) {
@@ -105,53 +123,65 @@ int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>&
     out.push_back(DecodeMoveRecord(p));
   }
   CloseMoveReader(reader);
+  if (code != nullptr) *code = last;
   return n;
 }
 
-void ReadTransactionsAt(std::span<const int32_t> positions, std::vector<std::optional<MoveRecord>>& out) {
+void ReadTransactionsAt(std::span<const int32_t> positions, std::vector<std::optional<MoveRecord>>& out, int* code) {
   out.assign(positions.size(), std::nullopt);
+  int last = 0;
   MoveReader reader;
-  OpenMoveReader(reader, 1);
+  OpenMoveReader(reader, 1, last);
   for (size_t i = 0; i < positions.size() && reader.open; ++i) {
     if (const uint8_t* p = MoveRecordAt(reader, positions[i])) out[i] = DecodeMoveRecord(p);
   }
   CloseMoveReader(reader);
+  if (code != nullptr) *code = last;
 }
 
 namespace {
 
 // The month number of the first transaction, or -1 when there is none.
-int FirstTransactionMonth() {
+int FirstTransactionMonth(int& last) {
   std::vector<MoveRecord> first;
-  ReadTransactions(0, 1, first);
+  ReadTransactionsKeeping(0, 1, first, last);
   return first.empty() ? -1 : MonthNumberOf(first[0].year, first[0].month);
+}
+
+int32_t FirstPositionKeeping(int m, int& last) {
+  if (m <= 0) return 0;
+  const int32_t before = MonthLastRecord(m - 1);
+  if (before != 0) return before + 1;
+  const int firstMonth = FirstTransactionMonth(last);
+  return firstMonth >= m ? 0 : 1;
 }
 
 }  // namespace
 
-int32_t FirstPositionOfMonth(int m) {
-  if (m <= 0) return 0;
-  const int32_t before = MonthLastRecord(m - 1);
-  if (before != 0) return before + 1;
-  const int firstMonth = FirstTransactionMonth();
-  return firstMonth >= m ? 0 : 1;
+int32_t FirstPositionOfMonth(int m, int* code) {
+  int last = 0;
+  const int32_t first = FirstPositionKeeping(m, last);
+  if (code != nullptr) *code = last;
+  return first;
 }
 
-PositionRange PositionsOfMonths(int from, int to) {
+PositionRange PositionsOfMonths(int from, int to, int* code) {
+  int last = 0;
   std::vector<MoveRecord> ignored;
-  const int32_t n = ReadTransactions(0, 0, ignored);
+  const int32_t n = ReadTransactionsKeeping(0, 0, ignored, last);
   PositionRange r;
-  r.first = FirstPositionOfMonth(from);
+  r.first = FirstPositionKeeping(from, last);
   if (to >= TodayMonthNumber()) {
     r.last = n - 1;
   } else {
     r.last = MonthLastRecord(to);
     if (r.last == 0) {
-      const int firstMonth = FirstTransactionMonth();
+      const int firstMonth = FirstTransactionMonth(last);
       r.last = firstMonth >= 0 && firstMonth <= to ? 0 : -1;
     }
   }
   if (r.last > n - 1) r.last = n - 1;
+  if (code != nullptr) *code = last;
   return r;
 }
 
@@ -159,21 +189,22 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransac
   if (placed != nullptr) *placed = NewTransactionPlace{};
   BeginStoreOperation();
   BeginCriticalWrite();
+  int last = 0;  // the code of the last failed step
   // MOVE.DAT and OBJTINDEX.DAT as they are: the number of transactions, and
   // whether the category bytes are in step with them.
   DosFile moves;
   Assign(moves, kMoveFile);
-  const bool haveMoves = DataFileExists(kMoveFile);
-  if (haveMoves) Reset(moves, kMoveRecordSize);
+  const bool haveMoves = DataFileExists(kMoveFile, last);
+  if (haveMoves) Keep(last, Reset(moves, kMoveRecordSize));
   const bool movesReadable = !haveMoves || moves.fd >= 0;
-  const int32_t n = RecordsIn(moves);
+  const int32_t n = RecordsIn(moves, last);
   bool inStep = false;
-  if (DataFileExists(kCategoryIndexFile)) {
+  if (DataFileExists(kCategoryIndexFile, last)) {
     DosFile categories;
     Assign(categories, kCategoryIndexFile);
-    Reset(categories, kCategoryByteSize);
-    inStep = categories.fd >= 0 && RecordsIn(categories) == n;
-    CloseFile(categories);
+    Keep(last, Reset(categories, kCategoryByteSize));
+    inStep = categories.fd >= 0 && RecordsIn(categories, last) == n;
+    CloseFile(categories, last);
   } else {
     inStep = n == 0;
   }
@@ -186,26 +217,29 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransac
   NewPlace place = NewPlace::Append;
   if (!movesReadable) {
     // MOVE.DAT is there but cannot be opened: its failure is reported.
-  } else if (position == kNewTransaction && (place = PlaceOfNew(moves, n, editRecord)) == NewPlace::Unknown) {
+  } else if (position == kNewTransaction && (place = PlaceOfNew(moves, n, editRecord, last)) == NewPlace::Unknown) {
     // The newest transaction cannot be read: its failure is reported.
   } else if (place == NewPlace::AtDate) {
     // Dated before the newest transaction (a clock set back), or into a
     // month whose sums were already stored (by a run whose clock was
     // ahead): it goes in at its date and the stored sums follow.
-    CloseFile(moves);
+    CloseFile(moves, last);
+    // The insert reads the books anew: what failed before it is its own
+    // to meet again.
+    last = 0;
     const InsertOutcome inserted = InsertTransactionsAtDate({editRecord});
     if (inserted.status == InsertStatus::TooMany) done = SaveOutcome::Refused;
     else if (inserted.status == InsertStatus::Done) done = SaveOutcome::Appended;
-    else SetIOResult(inserted.code != 0 ? inserted.code : kWriteError);
+    else last = inserted.code != 0 ? inserted.code : kWriteError;
     if (done == SaveOutcome::Appended && placed != nullptr && !inserted.lines.empty()) {
       placed->atDate = true;
       placed->position = inserted.lines[0].position;
-      placed->balanceKept = !inserted.lines[0].movedBalance && DataFileExists(kBalanceFile);
+      placed->balanceKept = !inserted.lines[0].movedBalance && DataFileExists(kBalanceFile, last);
     }
     if (done == SaveOutcome::Appended) editRecord = NewEditRecord();
     EndCriticalWrite();
     if (done == SaveOutcome::Refused) TellUser({StoreMessage::TransactionFileFull, 0});
-    EndStoreOperation();
+    EndStoreOperation(last);
     return done;
   } else if (position == kNewTransaction) {
     if (n >= kMaxTransactions) {
@@ -215,18 +249,17 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransac
       change.push_back(WriteEntry(kMoveFile, n * kMoveRecordSize, bytes.data(), bytes.size(), true));
       if (inStep) change.push_back(WriteEntry(kCategoryIndexFile, n, &editRecord.category, 1, true));
       JournalEntry balance;
-      if (NewTransactionBalance(editRecord.amount, balance)) change.push_back(balance);
+      if (NewTransactionBalance(editRecord.amount, balance, last)) change.push_back(balance);
       done = SaveOutcome::Appended;
       if (placed != nullptr) placed->position = n;
     }
   } else if (position >= 0 && position < n) {
     MoveBytes oldBytes{};
     uint16_t got = 0;
-    if (SeekTo(moves, position)) BlockRead(moves, oldBytes.data(), 1, &got);
+    if (SeekTo(moves, position, last)) Keep(last, BlockRead(moves, oldBytes.data(), 1, &got));
     if (got != 1) {
       // The old transaction cannot be read: nothing is written over it.
-      const int code = IOResult();
-      SetIOResult(code != 0 ? code : kReadError);
+      if (last == 0) last = kReadError;
     } else {
       const MoveRecord old = DecodeMoveRecord(oldBytes.data());
       MoveRecord changed = editRecord;
@@ -238,7 +271,7 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransac
       if (inStep && changed.category != old.category)
         change.push_back(WriteEntry(kCategoryIndexFile, position, &changed.category, 1, false));
       JournalEntry balance;
-      if (ChangedTransactionBalance(position, old.amount, changed.amount, balance)) change.push_back(balance);
+      if (ChangedTransactionBalance(position, old.amount, changed.amount, balance, last)) change.push_back(balance);
       if (!(changed.amount == old.amount) || changed.category != old.category) {
         const int m = MonthNumberOf(old.year, old.month);
         if (IsTableMonth(m) && m < TodayMonthNumber() && MonthTableValid()) month = m;
@@ -246,11 +279,11 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransac
       done = SaveOutcome::Changed;
     }
   }
-  CloseFile(moves);
+  CloseFile(moves, last);
 
   if (!change.empty()) {
     const JournalResult result = CommitJournal("", change, false);
-    SetIOResult(result.code);
+    Keep(last, result.code);
     // The transaction is saved once MOVE.DAT has it (the first entry).
     if (result.done == 0) done = SaveOutcome::NothingWritten;
   }
@@ -259,15 +292,15 @@ SaveOutcome SaveTransaction(MoveRecord& editRecord, int32_t position, NewTransac
     // next start, which checks them against MOVE.DAT.
     if (!inStep || month >= 0) {
       MoveReader reader;
-      OpenMoveReader(reader, kMoveBlock);
-      if (!inStep) RebuildCategoryIndex(&reader);
-      if (month >= 0) StoreMonths(&reader, {month});
+      OpenMoveReader(reader, kMoveBlock, last);
+      if (!inStep) RebuildCategoryIndex(&reader, last);
+      if (month >= 0) StoreMonths(&reader, {month}, last);
       CloseMoveReader(reader);
     }
     editRecord = NewEditRecord();
   }
   EndCriticalWrite();
   if (done == SaveOutcome::Refused) TellUser({StoreMessage::TransactionFileFull, 0});
-  EndStoreOperation();
+  EndStoreOperation(last);
   return done;
 }

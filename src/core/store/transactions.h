@@ -17,41 +17,46 @@ int32_t CountTransactions();
 
 // Reads up to `count` transactions from position `first` into `out` and
 // returns the number of transactions in MOVE.DAT (0 when it does not exist;
-// the file is not created). Nothing is reported: a failure stays pending
-// for the caller to report with its own steps.
-int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& out);
+// the file is not created). Nothing is reported: *code (when given)
+// receives the code of its last failed step (0 for none), for the caller to
+// report with its own steps.
+int32_t ReadTransactions(int32_t first, int32_t count, std::vector<MoveRecord>& out, int* code = nullptr);
 
 // A page of a list: up to `rows` transactions from position `top`, which is
 // moved back first so that the page is full (top <= n - rows) and not
 // before the first transaction. MOVE.DAT is created empty when it is
 // missing. Returns the number of transactions in MOVE.DAT (0, with top 0,
-// when it cannot be opened). Nothing is reported: a failure stays pending.
-int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>& out);
+// when it cannot be opened). Nothing is reported: *code (when given)
+// receives the code of its last failed step (0 for none).
+int32_t ReadTransactionPage(int32_t& top, int32_t rows, std::vector<MoveRecord>& out, int* code = nullptr);
 
 // The transactions at the given positions (rising), out[i] for
 // positions[i]; a position outside MOVE.DAT, or whose record cannot be
-// read, gives no record. Nothing is reported: a failure (also of a missing
-// MOVE.DAT) stays pending.
-void ReadTransactionsAt(std::span<const int32_t> positions, std::vector<std::optional<MoveRecord>>& out);
+// read, gives no record. Nothing is reported: *code (when given) receives
+// the code of its last failed step (also of a missing MOVE.DAT), 0 for none.
+void ReadTransactionsAt(std::span<const int32_t> positions, std::vector<std::optional<MoveRecord>>& out,
+                        int* code = nullptr);
 
 // The position of the first transaction of month m (0 <= m, a month of the
 // tables): one past the last transaction of the month before, 0 for the base
 // month. The month before can only say "position 0" both when position 0 is
 // its last transaction and when it has none; then the first transaction of
-// MOVE.DAT decides (read, not reported: the caller reports).
-int32_t FirstPositionOfMonth(int m);
+// MOVE.DAT decides (read, not reported: *code, when given, receives the code
+// of its last failed step, 0 for none, for the caller to report).
+int32_t FirstPositionOfMonth(int m, int* code = nullptr);
 
 // The positions of the transactions of months from..to (both months of the
 // tables, not after today's month): first..last, empty when last < first. A
 // range that runs to today's month takes every transaction saved since the
 // month was last counted; the stored position of a month's last
 // transaction cannot tell "none yet" from position 0, so when it is 0 the
-// first transaction of the file decides. Nothing is reported.
+// first transaction of the file decides. Nothing is reported: *code (when
+// given) receives the code of its last failed step, 0 for none.
 struct PositionRange {
   int32_t first = 0;
   int32_t last = -1;
 };
-PositionRange PositionsOfMonths(int from, int to);
+PositionRange PositionsOfMonths(int from, int to, int* code = nullptr);
 
 // SaveTransaction's target for a new transaction (the new-entry row).
 inline constexpr int32_t kNewTransaction = -1;

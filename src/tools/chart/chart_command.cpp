@@ -209,7 +209,6 @@ bool LoadBooks(const ChartOptions& o, std::FILE* err) {
   const std::string dir = o.dir.empty() ? "." : o.dir;
   // What the store reports is printed, and counted for the exit status.
   InstallToolReporter();
-  IOResult();
   if (!ProbeFile(kIndexFile).present) {
     std::fprintf(err, "zorvik-chart: no books in %s (INDEX.DAT is missing; name the directory with -C)\n",
                  dir.c_str());

@@ -119,9 +119,10 @@ void CountMonths(ChartData& data) {
 void ForecastMonths(ChartData& data) {
   const int cur = TodayMonthNumber();
   if (data.points.empty() || data.points.back().key <= cur) return;
-  const std::vector<DeferredRecord> deferred = ReadDeferredFile();
-  const std::vector<StandingOrder> orders = ReadStandingFile();
-  Collect(data, IOResult());
+  int plansFailed = 0;
+  const std::vector<DeferredRecord> deferred = ReadDeferredFile(&plansFailed);
+  const std::vector<StandingOrder> orders = ReadStandingFile(&plansFailed);
+  Collect(data, plansFailed);
   for (ChartPoint& p : data.points) {
     if (p.key <= cur) continue;
     const YearMonth ym = SummaryCalendarMonth(p.key);

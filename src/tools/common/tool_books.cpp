@@ -105,7 +105,7 @@ bool OpenToolBooks(const ToolSettings& settings, ToolAccess access, std::string&
     // so that what the tool reads and writes follows on from it.
     if (const JournalRecovery r = RecoverJournal(""); r.code != 0) {
       error = "a change of the books in " + dir + " was cut short and cannot be completed now (" +
-              IOResultText(r.code) + "); nothing was written";
+              IOCodeText(r.code) + "); nothing was written";
       CloseToolBooks();
       return false;
     }
@@ -135,16 +135,15 @@ void CloseToolBooks() {
 namespace {
 
 bool LoadToolBooks(const std::string& dir, std::string& error) {
-  IOResult();
-  if (!DataFileExists(kIndexFile)) {
-    IOResult();
+  int looked = 0;  // a file there that cannot be opened is LoadIndexFile's to tell
+  if (!DataFileExists(kIndexFile, looked)) {
     error = "no books in " + dir + " (INDEX.DAT is missing; start the program there once)";
     return false;
   }
   StoreOutcome loaded;
   LoadIndexFile(&loaded);
   if (const int code = loaded.code; code != 0) {
-    error = "INDEX.DAT cannot be read whole: " + IOResultText(code);
+    error = "INDEX.DAT cannot be read whole: " + IOCodeText(code);
     return false;
   }
   if (!MonthTableValid()) {
@@ -163,7 +162,7 @@ bool LoadToolBooks(const std::string& dir, std::string& error) {
   StoreOutcome names;
   LoadCategoryNames(&names);
   if (const int code = names.code; code != 0) {
-    error = "OBJECT.LST cannot be read whole: " + IOResultText(code);
+    error = "OBJECT.LST cannot be read whole: " + IOCodeText(code);
     return false;
   }
   return true;
@@ -183,12 +182,11 @@ std::string PendingChangeText(const std::string& dir) {
 }
 
 bool ReadAllTransactions(std::vector<MoveRecord>& moves, std::string& error) {
-  IOResult();
   moves.clear();
-  const int32_t n = ReadTransactions(0, kMaxTransactions, moves);
-  const int code = IOResult();
+  int code = 0;
+  const int32_t n = ReadTransactions(0, kMaxTransactions, moves, &code);
   if (code != 0 || static_cast<int32_t>(moves.size()) != n) {
-    error = "MOVE.DAT cannot be read whole: " + IOResultText(code != 0 ? code : kReadError);
+    error = "MOVE.DAT cannot be read whole: " + IOCodeText(code != 0 ? code : kReadError);
     return false;
   }
   return true;
@@ -200,7 +198,7 @@ void InstallToolReporter() { InstallStoreReporter(PrintStoreReport); }
 
 int ToolStoreMessages() { return storeMessages; }
 
-std::string IOResultText(int code) {
+std::string IOCodeText(int code) {
   const char* text = "input/output error";
   switch (code) {
     case kNoSuchFile: text = "file not found"; break;

@@ -91,7 +91,7 @@ void InstallToolReporter();
 int ToolStoreMessages();
 
 // The I/O result code in words ("disk full or write error (101)").
-std::string IOResultText(int code);
+std::string IOCodeText(int code);
 
 // "YYYY-MM-DD" → date; false when it is not a real date.
 bool ParseIsoDate(const std::string& text, int& year, int& month, int& day);

@@ -285,9 +285,10 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   const bool read = ReadAllTransactions(books, error);
   // The deferred transactions and standing orders, that nothing is booked
   // twice (none when they cannot be read: nothing is then matched).
-  std::vector<DeferredRecord> deferred = ReadDeferredFile();
-  std::vector<StandingOrder> orders = ReadStandingFile();
-  if (IOResult() != 0) {
+  int plansFailed = 0;
+  std::vector<DeferredRecord> deferred = ReadDeferredFile(&plansFailed);
+  std::vector<StandingOrder> orders = ReadStandingFile(&plansFailed);
+  if (plansFailed != 0) {
     std::fprintf(stderr, "zorvik-import: the deferred transactions or standing orders could not be read; "
                          "lines are not matched against them\n");
     deferred.clear();
@@ -374,15 +375,13 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
     BeginStoreOperation();
     const int code = WriteDeferredFile(deferred);
     LeaveStoreOperation();
-    IOResult();
-    if (code != 0) return Fail("DEFER.DAT could not be written: " + IOResultText(code) + "; nothing was added");
+    if (code != 0) return Fail("DEFER.DAT could not be written: " + IOCodeText(code) + "; nothing was added");
   }
   auto forgetPlans = [&] {
     if (!recordPlans) return;
     BeginStoreOperation();
     WriteDeferredFile(deferredBefore);
     LeaveStoreOperation();
-    IOResult();
   };
   RemainderRecord before;
   const bool hadBalance = ReadBalanceRecord(before);
@@ -393,7 +392,7 @@ int ImportStatement(const ImportCommand& cmd, const StatementTable& table, const
   }
   if (inserted.status != InsertStatus::Done) {
     forgetPlans();
-    return Fail("the transactions could not be written: " + IOResultText(inserted.code != 0 ? inserted.code : 101) +
+    return Fail("the transactions could not be written: " + IOCodeText(inserted.code != 0 ? inserted.code : 101) +
                 "; nothing was added");
   }
   RememberImport(inserted, hadBalance ? &before : nullptr);
@@ -436,7 +435,7 @@ int UndoLast() {
     case UndoStatus::Failed:
       break;
   }
-  return Fail("the import could not be taken back: " + IOResultText(undo.code) + "; the books are as they were");
+  return Fail("the import could not be taken back: " + IOCodeText(undo.code) + "; the books are as they were");
 }
 
 int ListProfiles() {

@@ -3,6 +3,7 @@
 
 #include "platform/dos_results.h"
 #include "platform/files.h"
+#include "platform/io_result.h"
 
 FileProbe ProbeFile(std::string_view dosName) {
   const int pending = IOResult();

@@ -13,9 +13,8 @@
 // for input, 105 not open for output, 150 write-protected, 152 drive not
 // ready, 162 hardware fault). Each call returns the code it left (0 for
 // none); a call that returns a value gives its code through `code`. The
-// run-time's pending result stays emulated for the platform's own services:
-// IOResult() returns it and clears it; a new failure replaces a pending one,
-// a success leaves it. Nothing ever prompts or aborts.
+// run-time's pending result stays inside the platform (io_result.h).
+// Nothing ever prompts or aborts.
 //
 // A file that was written to is flushed and synced to disk when it is
 // closed; a newly created file's directory is synced too.
@@ -42,11 +41,6 @@ struct DosFile {
   size_t textPos = 0;       // text input: next byte of textBuffer
   std::string inPlaceOf;    // CreateInPlaceOf: the file whose mode a create takes
 };
-
-// Pending I/O result, returned and cleared.
-int IOResult();
-// Sets the pending result (for services built on top, e.g. the printer).
-void SetIOResult(int code);
 
 void Assign(DosFile& f, std::string_view dosName);
 

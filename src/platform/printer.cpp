@@ -12,6 +12,7 @@
 #include "platform/dos_results.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "platform/io_result.h"
 
 namespace {
 

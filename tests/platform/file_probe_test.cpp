@@ -7,6 +7,7 @@
 
 #include "platform/file_probe.h"
 #include "platform/files.h"
+#include "platform/io_result.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/io_result.h"
 #include "support/headless_fixture.h"
 
 class FilesTest : public HeadlessTest {};

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/program_exec.h"
+#include "platform/io_result.h"
 #include "support/headless_fixture.h"
 
 class PrinterTest : public HeadlessTest {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/io_result.h"
 #include "screen/file_exists.h"
 #include "screen_kit_fixture.h"
 

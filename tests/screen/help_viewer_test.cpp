@@ -6,6 +6,7 @@
 #include "input_test_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/io_result.h"
 #include "screen/help_viewer.h"
 #include "screen/printer_output.h"
 #include "support/fault_plan.h"

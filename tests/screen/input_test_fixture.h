@@ -11,6 +11,7 @@
 #include "platform/cp862.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "platform/io_result.h"
 #include "screen/printer_output.h"
 #include "screen/window_stack.h"
 #include "support/headless_fixture.h"

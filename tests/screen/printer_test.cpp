@@ -7,6 +7,7 @@
 #include "input_test_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/io_result.h"
 #include "screen/print_session.h"
 #include "screen/printer_output.h"
 #include "support/screen_texts.h"

@@ -276,6 +276,35 @@ TEST_F(MonthSumsTest, FullCheckRepairsAFigureACentOrMoreFromTheCount) {
   }
 }
 
+// The full check judges every category of a month, also one no
+// transaction of the month holds; an amount whose exponent byte is 0 is
+// zero whatever its other bytes hold (its sign bit too).
+TEST_F(MonthSumsTest, FullCheckJudgesCategoriesWithoutTransactionsAndZeroAmounts) {
+  MakeBooks(2024, 1, {Tx(2024, 2, 1, 4, -2.5), Tx(2024, 2, 3, 7, -1.0), Tx(2024, 3, 5, 4, -3.1), Tx(2024, 4, 1, 4, -1.0)});
+  std::string moves = ReadFileBytes("MOVE.DAT");
+  // February's second expense: exponent byte 0, the rest of its amount
+  // (the sign among it) left set.
+  const size_t amount = 1 * 39 + 33;
+  moves[amount] = 0;
+  moves[amount + 5] = static_cast<char>(moves[amount + 5] | 0x80);
+  WriteFileBytes("MOVE.DAT", moves);
+  CatchUpMonthSums();
+  const std::string index = ReadFileBytes("INDEX.DAT");
+  const std::string sums = ReadFileBytes("OBJECTSUM.DAT");
+  EXPECT_EQ(ToDouble(LoadReal48(reinterpret_cast<const uint8_t*>(index.data()) + 1 * 23 + 9)), -2.5);
+  // Nothing more to repair: the zero amount was counted as stored.
+  EXPECT_FALSE(CatchUpMonthSums(SumsCheck::Full));
+  // March's category 9 holds no transaction: a sum stored for it is wrong.
+  std::string changed = sums;
+  const Real48 stray = ToReal48(-7.0);
+  std::copy(stray.bytes, stray.bytes + 6, changed.begin() + 2 * 1200 + 8 * 12);
+  WriteFileBytes("OBJECTSUM.DAT", changed);
+  LoadIndexFile();
+  EXPECT_TRUE(CatchUpMonthSums(SumsCheck::Full));
+  EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT"), sums);
+  EXPECT_EQ(ReadFileBytes("INDEX.DAT"), index);
+}
+
 TEST_F(MonthSumsTest, CatchUpAfterTheLastMonthOfTheTables) {
   // Twenty years and more after the base month: months 0..240 are all past,
   // and nothing beyond them is written.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/amounts/calendar.h"
@@ -80,12 +82,41 @@ namespace {
 struct MonthCount {
   double totals[2] = {0.0, 0.0};
   double byCategory[2][256] = {};
+  // Which category bytes a transaction of the month holds (either sign):
+  // the sums of the others are exactly zero.
+  uint8_t touched[256] = {};
   int32_t last = 0;  // the position of its last transaction (the one before it when none)
   double expense() const { return totals[1]; }
   double income() const { return totals[0]; }
   double categoryExpense(int c) const { return byCategory[1][c + 1]; }  // c = category - 1
   double categoryIncome(int c) const { return byCategory[0][c + 1]; }
 };
+
+// The category byte and the amount of a MOVE.DAT record, and the amount's
+// sign (1: negative); false when the amount is zero. One 8-byte load
+// (category, amount) takes the place of the amount's six loads: the
+// amount's sign bit is then the word's top bit, as a double holds it, and
+// its fraction lies 11 bits above a double's.
+inline bool AmountOfRecord(const uint8_t* p, uint8_t& category, double& amount, int& sign) {
+  static_assert(kMoveRecordSize == 39, "the word below is the record's last eight bytes");
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t u;  // bytes 31 to 38: the category (32), the amount (33 to 38)
+    std::memcpy(&u, p + 31, sizeof u);
+    const uint64_t exponent = u >> 16 & 0xFF;
+    category = static_cast<uint8_t>(u >> 8);
+    if (exponent == 0) return false;
+    sign = static_cast<int>(u >> 63);
+    amount = std::bit_cast<double>((u & 0x8000000000000000u) | (exponent + 1023 - 129) << 52 |
+                                   (u >> 11 & 0x000FFFFFFFFFE000u));
+    return true;
+  } else {
+    category = p[32];
+    if (p[33] == 0) return false;
+    amount = DoubleOfStoredReal48(p + 33);
+    sign = amount < 0.0;
+    return true;
+  }
+}
 
 // Counts one calendar month from MOVE.DAT into `out`, as CountMonth does,
 // touching no table. False when a record could not be read.
@@ -129,12 +160,17 @@ bool CountMonthInto(MoveReader& reader, int year, int month, MonthCount& out) {
       uint32_t head;
       std::memcpy(&head, p, sizeof head);
       if ((head & mask) == key) {
-        const double amount = DoubleOfStoredReal48(p + 33);
-        const int sign = amount < 0.0;
-        out.totals[sign] += amount;
-        out.byCategory[sign][p[32]] += amount;
         last = pos;
         counter = 1;
+        // A zero amount (exponent byte 0) leaves every sum as it is: no sum
+        // is ever -0.0, which adding 0.0 would turn into 0.0.
+        uint8_t category;
+        double amount;
+        int sign;
+        if (!AmountOfRecord(p, category, amount, sign)) continue;
+        out.touched[category] = 1;
+        out.totals[sign] += amount;
+        out.byCategory[sign][category] += amount;
       } else if (++counter > kOtherMonthsTolerated) {
         done = true;
         break;
@@ -299,20 +335,26 @@ bool Near(Real48 a, Real48 b) {
 // case: rounding to Real48 moves a count below 2^20 by less than 2^-20, so
 // a difference well inside or well outside the cent decides alone; only a
 // difference close to it (or a count that large) takes the rounding.
-bool NearCount(const uint8_t* stored, double count) {
-  const double d = DoubleOfStoredReal48(stored) - count;
-  if (count < 0x1p20 && count > -0x1p20) {
-    if (d < 0.004 && d > -0.004) return true;
-    if (d >= 0.006 || d <= -0.006) return false;
-  }
+[[gnu::noinline]] bool NearRounded(const uint8_t* stored, double count) {
   return Near(LoadReal48(stored), ToReal48(count));
+}
+inline bool NearCount(const uint8_t* stored, double count) {
+  if (std::fabs(count) < 0x1p20) {
+    const double d = std::fabs(DoubleOfStoredReal48(stored) - count);
+    if (d < 0.004) return true;
+    if (d >= 0.006) return false;
+  }
+  return NearRounded(stored, count);
 }
 
 // A record of OBJECTSUM.DAT against the category sums of a count: each sum
 // near its count as NearCount judges it.
 bool SumsNearCount(const uint8_t* record, const MonthCount& count) {
   for (int c = 0; c < kCategoryCount; ++c, record += 12) {
-    // Most categories have nothing in a month, counted or stored.
+    // Most categories have nothing in a month, counted or stored: a
+    // category no transaction holds counts exactly zero, and a stored sum
+    // with exponent byte 0 is zero.
+    if (!count.touched[c + 1] && (record[0] | record[6]) == 0) continue;
     if (!(count.categoryExpense(c) == 0.0 && record[0] == 0) && !NearCount(record, count.categoryExpense(c)))
       return false;
     if (!(count.categoryIncome(c) == 0.0 && record[6] == 0) && !NearCount(record + 6, count.categoryIncome(c)))

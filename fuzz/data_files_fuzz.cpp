@@ -93,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetIndexLinked(true);
 
   // Start-up, in the program's order.
-  if (!DataFileExists(kIndexFile)) CreateIndexFile();
+  int lastFailed = 0;  // what a step could not do is the run's to tell, not the harness's
+  if (!DataFileExists(kIndexFile, lastFailed)) CreateIndexFile();
   LoadIndexFile();
   const bool fits = CheckTodayMonth();
   if (fits) {
-    if (!DataFileExists(kCategoryFile)) CreateCategoryFile();
+    if (!DataFileExists(kCategoryFile, lastFailed)) CreateCategoryFile();
     const TransactionFilesCheck check = CheckTransactionFiles();
     const std::vector<std::string> faults = CheckBooksShape(FuzzBooksDir());
     for (const std::string& f : faults)

@@ -10,6 +10,7 @@
 #include "platform/cp862.h"
 #include "shell_fixture.h"
 #include "support/books_builder.h"
+#include "support/screen_texts.h"
 
 namespace {
 
@@ -83,6 +84,31 @@ TEST_F(PlansStartupTest, WhatFellDueEntersBeforeTheIntroductionAndIsCounted) {
   ASSERT_EQ(Dumps().size(), 1u);
   EXPECT_FALSE(Shows(DumpText(0), kEnteredTitle));
   EXPECT_EQ(books_builder::MovesOf(ReadFileBytes("MOVE.DAT")).size(), 9u);
+}
+
+// Books not left whole whose OBJTINDEX.DAT is out of step by one byte, with
+// plans due at the same start: the category bytes are put right before the
+// plans enter, and the month sums are those of the data refresh.
+TEST_F(PlansStartupTest, PlansDueWithACategoryByteOutOfStep) {
+  std::string categories = ReadFileBytes("OBJTINDEX.DAT");
+  ASSERT_EQ(categories.size(), 5u);
+  categories[2] ^= 0x01;
+  WriteFileBytes("OBJTINDEX.DAT", categories);
+  EXPECT_EQ(Run("dump Space dump Space dump Space Esc \"F\""), 0);
+  EXPECT_FALSE(KeysRanOut());
+  ASSERT_EQ(Dumps().size(), 3u);
+  EXPECT_TRUE(Shows(DumpText(0), screen_texts::kCategoryIndexRebuilt)) << DumpText(0);
+  EXPECT_TRUE(Shows(DumpText(1), kEnteredTitle));
+
+  const std::vector<MoveRecord> moves = books_builder::MovesOf(ReadFileBytes("MOVE.DAT"));
+  ASSERT_EQ(moves.size(), 9u);
+  EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), books_builder::CategoryIndexBytes(moves));
+  const std::string index = ReadFileBytes("INDEX.DAT");
+  const std::string sums = ReadFileBytes("OBJECTSUM.DAT");
+  Keys("");
+  ASSERT_TRUE(RefreshData());
+  EXPECT_EQ(ReadFileBytes("INDEX.DAT"), index);
+  EXPECT_EQ(ReadFileBytes("OBJECTSUM.DAT"), sums);
 }
 
 TEST_F(PlansStartupTest, AMoveFileCopiedBackGetsThemAgainOnce) {

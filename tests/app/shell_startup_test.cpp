@@ -326,6 +326,9 @@ struct RepairCase {
   std::string extraMoveBytes;
   bool withCategoryIndex;
   std::string_view message;
+  int february = 0;          // transactions in February (a month counted) before March's
+  int changedCategory = -1;  // the byte of OBJTINDEX.DAT that differs (-1: none)
+  int march = 31;            // transactions in March, today's month (not counted)
 };
 
 class ShellRepairTest : public ShellTest, public ::testing::WithParamInterface<RepairCase> {};
@@ -334,21 +337,35 @@ TEST_P(ShellRepairTest, RepairedTransactionFilesAreAnnounced) {
   const RepairCase& c = GetParam();
   Today(2024, 3, 10);
   WriteFileBytes("INDEX.DAT", books_builder::IndexFileBytes(2024, 1));
-  const auto moves = Moves(31, 2024, 3, 1);
+  auto moves = Moves(c.february, 2024, 2, 1);
+  for (const MoveRecord& r : Moves(c.march, 2024, 3, 1)) moves.push_back(r);
   WriteFileBytes("MOVE.DAT", books_builder::MoveFileBytes(moves) + c.extraMoveBytes);
-  if (c.withCategoryIndex) WriteFileBytes("OBJTINDEX.DAT", books_builder::CategoryIndexBytes(moves));
+  std::string categories = books_builder::CategoryIndexBytes(moves);
+  if (c.changedCategory >= 0) categories[static_cast<size_t>(c.changedCategory)] ^= 0x01;
+  if (c.withCategoryIndex) WriteFileBytes("OBJTINDEX.DAT", categories);
 
   EXPECT_EQ(Run("dump Space Esc \"F\""), 0);
   ASSERT_FALSE(Dumps().empty());
   EXPECT_TRUE(Shows(DumpText(0), c.message)) << DumpText(0);
   EXPECT_EQ(ReadFileBytes("MOVE.DAT"), books_builder::MoveFileBytes(moves));
   EXPECT_EQ(ReadFileBytes("OBJTINDEX.DAT"), books_builder::CategoryIndexBytes(moves));
+  // February's sums counted all the same.
+  EXPECT_DOUBLE_EQ(ToDouble(books_builder::IndexRecordOf(ReadFileBytes("INDEX.DAT"), 1).expenseTotal),
+                   -10.0 * c.february);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ShellRepairTest,
     ::testing::Values(RepairCase{"TornTail", "torn!", true, screen_texts::kTornTailCut},
-                      RepairCase{"CategoryIndexMissing", "", false, screen_texts::kCategoryIndexRebuilt}),
+                      RepairCase{"CategoryIndexMissing", "", false, screen_texts::kCategoryIndexRebuilt},
+                      // One category byte out of step, found by the count of the months (in
+                      // MOVE.DAT's second block of 1,024) or in the blocks after the last
+                      // month counted.
+                      RepairCase{"CategoryByteInACountedMonth", "", true, screen_texts::kCategoryIndexRebuilt, 2500,
+                                 1500},
+                      RepairCase{"CategoryByteAfterTheMonthsCounted", "", true, screen_texts::kCategoryIndexRebuilt,
+                                 100, 2900, 3000},
+                      RepairCase{"FirstCategoryByte", "", true, screen_texts::kCategoryIndexRebuilt, 0, 0}),
     [](const ::testing::TestParamInfo<RepairCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ShellStartupTest, SetsTheScreensStateAndStoresPastMonths) {

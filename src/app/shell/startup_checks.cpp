@@ -47,6 +47,12 @@ std::string_view gRepairText;
 bool gFullCheck = true;
 // OBJTINDEX.DAT was compared byte for byte (or rebuilt) in this start.
 bool gCategoryIndexChecked = false;
+// The byte comparison of OBJTINDEX.DAT the full check leaves to the month
+// sums' count (MOVE.DAT is then read once; a plan that enters MOVE.DAT
+// first completes it before), and
+// whether a part record was cut off MOVE.DAT (its repair tells of both).
+CategoryCompare gCategoryCompare;
+bool gTornTailCut = false;
 
 void NoteRepair(std::string_view text) {
   ++gRepairs;
@@ -111,9 +117,13 @@ std::string_view EmptyBalanceFileText() { return kEmptyBalanceFile; }
 void BeginStartupChecks() {
   gFullCheck = !TakeCleanMark();
   gCategoryIndexChecked = false;
+  gCategoryCompare = CategoryCompare{};
+  gTornTailCut = false;
 }
 
 bool FullStartupCheck() { return gFullCheck; }
+
+CategoryCompare* StartupPlanCheck() { return &gCategoryCompare; }
 
 void RecoverInterruptedChanges() {
   gRepairs = 0;
@@ -161,8 +171,13 @@ void RecoverInterruptedChanges() {
 }
 
 void RepairTransactionFiles() {
-  const TransactionFilesCheck check = CheckTransactionFiles(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths);
+  // The byte comparison of OBJTINDEX.DAT waits for the month sums' count,
+  // which makes it on its way; a plan entering MOVE.DAT before that
+  // completes it first (StartupPlanCheck).
+  const TransactionFilesCheck check =
+      CheckTransactionFiles(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths, &gCategoryCompare);
   gCategoryIndexChecked = gFullCheck;
+  gTornTailCut = check.tornTailCut;
   // A part record cut off takes its category byte with it: one repair.
   if (check.tornTailCut) NoteRepair(TornTailCutText());
   else if (check.categoryIndexRebuilt) NoteRepair(CategoryIndexRebuiltText());
@@ -170,8 +185,11 @@ void RepairTransactionFiles() {
 
 void CatchUpAndRepairMonthSums() {
   bool complete = false;
-  if (CatchUpMonthSums(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths, &complete))
+  if (CatchUpMonthSums(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths, &complete, &gCategoryCompare))
     NoteRepair(kMonthSumsRecounted);
+  FinishCategoryIndexCheck(gCategoryCompare);
+  if (gCategoryCompare.rebuilt && !gTornTailCut) NoteRepair(CategoryIndexRebuiltText());
+  gCategoryCompare = CategoryCompare{};
   if (gFullCheck && gCategoryIndexChecked && complete) NoteBooksChecked();
 }
 

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "core/store/store_files.h"
+
 // True when the named file does not exist. A file that exists but cannot be
 // opened is not missing: it must never be replaced by a fresh one. Leaves no
 // I/O result of its own.
@@ -40,10 +42,16 @@ void BeginStartupChecks();
 void RecoverInterruptedChanges();
 
 // Brings MOVE.DAT and OBJTINDEX.DAT into step (CheckTransactionFiles).
+// With the full check, the byte comparison of OBJTINDEX.DAT is left to the
+// month sums' count, so that MOVE.DAT is read once; a plan that falls due
+// completes it before it enters MOVE.DAT (StartupPlanCheck).
 void RepairTransactionFiles();
+// The comparison left for later, for EnterDuePlans at start-up.
+CategoryCompare* StartupPlanCheck();
 
 // The start-up catch-up of month sums (CatchUpMonthSums), noting a month
-// whose stored sums were wrong. A full check that judged every month marks
+// whose stored sums were wrong; completes a comparison of OBJTINDEX.DAT
+// left to it (FinishCategoryIndexCheck), noting its rebuild. A full check that judged every month marks
 // the books checked (NoteBooksChecked).
 void CatchUpAndRepairMonthSums();
 

@@ -73,8 +73,9 @@ int RunLocked() {
   // just loaded to today's month.
   ResetProgramState(ProgramStateReset::StartUp);
   // Deferred transactions and standing orders that fell due since the last
-  // run enter the books at their dates before the month sums are caught up.
-  const PlanEntering entering = EnterDuePlans();
+  // run enter the books at their dates before the month sums are caught up
+  // (a comparison of OBJTINDEX.DAT left to the catch-up is made before).
+  const PlanEntering entering = EnterDuePlans(StartupPlanCheck());
   CatchUpAndRepairMonthSums();
   ShowStartupRepairs();
   WarnOfClockBehind();

@@ -10,6 +10,7 @@
 #include "core/amounts/today.h"
 #include "core/store/month_tables.h"
 #include "core/store/plan_schedule.h"
+#include "core/store/refresh_data.h"
 #include "core/store/store_files.h"
 #include "core/store/transactions.h"
 #include "platform/calendar_rule.h"
@@ -184,7 +185,7 @@ uint16_t NextOrderNumber(const std::vector<StandingOrder>& orders, const std::ve
   return static_cast<uint16_t>(std::min(top + 1, 65535));
 }
 
-PlanEntering EnterDuePlans() {
+PlanEntering EnterDuePlans(CategoryCompare* pendingCheck) {
   PlanEntering result;
   BeginStoreOperation();
   int code = 0;
@@ -249,6 +250,8 @@ PlanEntering EnterDuePlans() {
     LeaveStoreOperation();
     return result;
   }
+
+  if (pendingCheck != nullptr) FinishCategoryIndexCheck(*pendingCheck);
 
   // The intent first: DEFER.DAT records them as entered, at the positions
   // the insert gives them (and the entered ones after them moved on), so

@@ -18,6 +18,7 @@
 
 #include "core/store/plan_files.h"
 #include "core/store/records.h"
+#include "core/store/store_files.h"
 
 struct EnteredPlan {
   MoveRecord record;
@@ -32,8 +33,11 @@ struct PlanEntering {
 };
 
 // Enters what is due by today's date. Nothing is reported on the screen;
-// the operation lock is held while it runs.
-PlanEntering EnterDuePlans();
+// the operation lock is held while it runs. `pendingCheck`: a comparison
+// of OBJTINDEX.DAT that start-up left for later (refresh_data.h); it is
+// completed before anything is put into MOVE.DAT, so that it judges the
+// files as they were.
+PlanEntering EnterDuePlans(CategoryCompare* pendingCheck = nullptr);
 
 // The order number a new standing order gets: one past every number used
 // in STANDING.DAT and DEFER.DAT.

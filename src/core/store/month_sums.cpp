@@ -455,7 +455,7 @@ void CutTornCategorySums(size_t whole, int& last) {
 
 }  // namespace
 
-bool CatchUpMonthSums(SumsCheck check, bool* complete) {
+bool CatchUpMonthSums(SumsCheck check, bool* complete, CategoryCompare* compare) {
   if (complete != nullptr) *complete = false;
   if (!MonthTableValid()) return false;
   const int last = std::min(TodayMonthNumber() - 1, kLastMonthNumber);
@@ -490,6 +490,8 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     }
     const bool cut = repaired;
     judged = true;
+    // OBJTINDEX.DAT compared on the way (store_files.h).
+    if (full && compare != nullptr && compare->pending) reader.compare = compare;
     // The full check reads OBJECTSUM.DAT along with the months; the last
     // positions it has counted are put back when it cannot be read to the
     // end, and nothing is stored then.
@@ -567,6 +569,9 @@ bool CatchUpMonthSums(SumsCheck check, bool* complete) {
     }
   }
   StoreMonths(haveMoves ? &reader : nullptr, months, lastFailed);
+  // The rest of OBJTINDEX.DAT's comparison (the transactions after the
+  // last month counted) on the same reader.
+  CompleteCategoryCompare(reader);
   CloseMoveReader(reader);
   if (complete != nullptr) *complete = judged && lastFailed == 0;
   EndStoreOperation(lastFailed);

@@ -50,8 +50,10 @@ enum class SumsCheck : uint8_t {
 // OBJECTSUM.DAT, a disk that took part of a record) are stored anew.
 // True when a stored month was wrong and has been put right; *complete
 // (when given) tells whether every month could be counted and judged.
-// Reports once.
-bool CatchUpMonthSums(SumsCheck check = SumsCheck::Full, bool* complete = nullptr);
+// Reports once. Given `compare` with the full check, its comparison of
+// OBJTINDEX.DAT is made on the way of the count (FinishCategoryIndexCheck
+// completes it).
+bool CatchUpMonthSums(SumsCheck check = SumsCheck::Full, bool* complete = nullptr, CategoryCompare* compare = nullptr);
 
 // ---- for the store's own operations; nothing is reported ----
 

@@ -165,7 +165,7 @@ bool RefreshData() {
   return true;
 }
 
-TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
+TransactionFilesCheck CheckTransactionFiles(SumsCheck check, CategoryCompare* later) {
   BeginStoreOperation();
   int last = 0;
   TransactionFilesCheck result;
@@ -190,7 +190,9 @@ TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
   // byte for byte, so that a category byte that a failing disk did not take
   // is found as well as a missing or extra one.
   MoveReader reader;
-  const bool compare = check == SumsCheck::Full;
+  const bool full = check == SumsCheck::Full;
+  if (later != nullptr) *later = CategoryCompare{};
+  const bool compare = full && later == nullptr;
   if (haveMoves && compare) OpenMoveReader(reader, kMoveBlock, last);
   bool inStep = false;
   if (DataFileExists(kCategoryIndexFile, last)) {
@@ -218,6 +220,10 @@ TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
       }
     }
     CloseFile(f, last);
+    if (full && later != nullptr && inStep && result.transactions > 0) {
+      later->pending = true;
+      later->count = result.transactions;
+    }
   } else {
     inStep = result.transactions == 0;
   }
@@ -230,4 +236,31 @@ TransactionFilesCheck CheckTransactionFiles(SumsCheck check) {
   CloseMoveReader(reader);
   EndStoreOperation(last);
   return result;
+}
+
+bool FinishCategoryIndexCheck(CategoryCompare& compare) {
+  if (!compare.pending) return compare.rebuilt;
+  // Judged on the way of a pass (in step, or MOVE.DAT unreadable there:
+  // told with the pass), with nothing of its own to tell.
+  if (!compare.differs && (compare.compared >= compare.count || compare.stopped) && compare.opened &&
+      compare.file.fd < 0 && compare.last == 0) {
+    compare.pending = false;
+    return false;
+  }
+  BeginStoreOperation();
+  int& last = compare.last;
+  MoveReader reader;
+  const bool haveMoves = DataFileExists(kMoveFile, last);
+  if (haveMoves) OpenMoveReader(reader, kMoveBlock, last);
+  // What the pass did not read; a block that cannot be read ends it
+  // (nothing to rebuild from: reported).
+  reader.compare = &compare;
+  CompleteCategoryCompare(reader);
+  if (!haveMoves) compare.differs = true;
+  // Only a file really written anew is reported as rebuilt.
+  compare.rebuilt = compare.differs && RebuildCategoryIndex(haveMoves ? &reader : nullptr, last);
+  CloseMoveReader(reader);
+  compare.pending = false;
+  EndStoreOperation(last);
+  return compare.rebuilt;
 }

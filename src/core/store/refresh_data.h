@@ -42,7 +42,19 @@ struct TransactionFilesCheck {
 // only; books known whole are judged by the sizes). Shows no message (the
 // caller shows one for what the result says, with the texts below);
 // reports its I/O result.
-TransactionFilesCheck CheckTransactionFiles(SumsCheck check = SumsCheck::Full);
+//
+// Given `later` with the full check, the byte comparison is left for a
+// later pass over MOVE.DAT to make on its way (CatchUpMonthSums) when the
+// sizes are in step: `later` is set up for it, and
+// FinishCategoryIndexCheck completes it. (Only while MOVE.DAT stays as it
+// is until then.)
+TransactionFilesCheck CheckTransactionFiles(SumsCheck check = SumsCheck::Full, CategoryCompare* later = nullptr);
+// Completes a comparison left for later: compares what the pass did not
+// read, and rebuilds OBJTINDEX.DAT from MOVE.DAT when a byte differs, as
+// CheckTransactionFiles does. Reports its I/O result (the comparison's
+// own). True (and compare.rebuilt) when OBJTINDEX.DAT was rebuilt; a
+// comparison completed already does nothing more.
+bool FinishCategoryIndexCheck(CategoryCompare& compare);
 std::string_view TornTailCutText();
 std::string_view CategoryIndexRebuiltText();
 // Tells the user what the check did, in one message (TornTailCut, else

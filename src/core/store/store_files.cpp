@@ -101,6 +101,56 @@ void OpenMoveReader(MoveReader& reader, int32_t blockRecords, int& last) {
   reader.filePosition = 0;  // a file opens at its start
 }
 
+namespace {
+
+// The records of the block just read from the first not compared yet, if
+// the block holds it.
+void CompareBlockCategories(CategoryCompare& c, const MoveReader& reader) {
+  if (CategoryCompareEnded(c)) return;
+  if (reader.count != c.count) {
+    c.differs = true;
+    return;
+  }
+  const int32_t end = reader.blockFirst + reader.blockCount;
+  if (c.compared < reader.blockFirst || c.compared >= end) return;
+  if (!c.opened) {
+    c.opened = true;
+    Assign(c.file, kCategoryIndexFile);
+    Keep(c.last, Reset(c.file, kCategoryByteSize));
+    if (c.file.fd < 0) {
+      c.stopped = true;
+      return;
+    }
+    if (RecordsIn(c.file, c.last) != c.count) {
+      c.differs = true;
+      return;
+    }
+  }
+  while (!CategoryCompareEnded(c) && c.compared < end) {
+    if (c.compared >= c.pageFirst + c.pageCount) {
+      // The next page: the file stands at it.
+      const int32_t want = std::min<int32_t>(c.count - c.compared, static_cast<int32_t>(c.page.size()));
+      uint16_t done = 0;
+      Keep(c.last, BlockRead(c.file, c.page.data(), static_cast<uint16_t>(want), &done));
+      if (done != want) {
+        c.stopped = true;  // unreadable: left as it is, reported
+        return;
+      }
+      c.pageFirst = c.compared;
+      c.pageCount = want;
+    }
+    const int32_t run = std::min(end, c.pageFirst + c.pageCount) - c.compared;
+    const uint8_t* p = reader.block.data() + static_cast<size_t>(c.compared - reader.blockFirst) * kMoveRecordSize;
+    const uint8_t* q = c.page.data() + (c.compared - c.pageFirst);
+    uint8_t differ = 0;
+    for (int32_t j = 0; j < run; ++j, p += kMoveRecordSize) differ |= MoveCategoryOf(p) ^ q[j];
+    if (differ != 0) c.differs = true;
+    else c.compared += run;
+  }
+}
+
+}  // namespace
+
 const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos) {
   reader.blockCount = 0;
   if (!reader.open || pos < 0 || pos >= reader.count) return nullptr;
@@ -118,12 +168,28 @@ const uint8_t* ReadMoveBlock(MoveReader& reader, int32_t pos) {
   // file shrank) with no failure kept is a read error.
   if (reader.blockCount < want && last == 0) last = kReadError;
   if (reader.blockCount == 0) return nullptr;
+  if (reader.compare != nullptr) CompareBlockCategories(*reader.compare, reader);
   return reader.block.data();
+}
+
+void CompleteCategoryCompare(MoveReader& reader) {
+  CategoryCompare* c = reader.compare;
+  if (c == nullptr) return;
+  while (reader.open && !CategoryCompareEnded(*c)) {
+    const int32_t before = c->compared;
+    ReadMoveBlock(reader, c->compared);
+    if (c->compared == before && !CategoryCompareEnded(*c)) break;
+  }
+  // MOVE.DAT unreadable (its failure kept): nothing more can be judged.
+  if (!CategoryCompareEnded(*c)) c->stopped = true;
+  if (c->opened) CloseFile(c->file, c->last);
+  reader.compare = nullptr;
 }
 
 void CloseMoveReader(MoveReader& reader) {
   if (reader.open) CloseFile(reader.file, *reader.last);
   reader.open = false;
+  reader.compare = nullptr;
   reader.blockCount = 0;
   reader.filePosition = -1;
 }

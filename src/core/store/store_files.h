@@ -9,6 +9,7 @@
 // take `int& last` keep the codes of their own steps there.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,34 @@ StoreOutcome EndStoreOperation(int code, bool tell = true);
 // EndStoreOperation does and tells nothing; the caller hands its code on.
 void LeaveStoreOperation();
 
+// OBJTINDEX.DAT compared byte for byte with the category bytes of MOVE.DAT
+// on the way of another pass over MOVE.DAT: each block a reader with the
+// comparison attached reads is compared from the first record not compared
+// yet, so a pass that reads the file in order compares it whole without a
+// read of MOVE.DAT of its own. OBJTINDEX.DAT is opened at the first block
+// and read a page at a time. A MOVE.DAT of another size than `count`, or
+// an OBJTINDEX.DAT of another size, differs; an OBJTINDEX.DAT that cannot
+// be read stops the comparison (its code kept in `last`).
+struct CategoryCompare {
+  bool pending = false;   // a comparison is to be made
+  int32_t count = 0;      // transactions MOVE.DAT held when it was planned
+  int32_t compared = 0;   // records [0, compared) found in step
+  bool differs = false;   // a byte out of step found
+  bool stopped = false;   // OBJTINDEX.DAT could not be opened or read
+  bool opened = false;
+  bool rebuilt = false;   // OBJTINDEX.DAT differed and was written anew
+  DosFile file;           // OBJTINDEX.DAT
+  int last = 0;           // the codes of the comparison's own failed steps
+  std::array<uint8_t, 4096> page{};
+  int32_t pageFirst = 0;
+  int32_t pageCount = 0;
+};
+// Whether the comparison has nothing left to do (done whole, a difference
+// found, or stopped).
+inline bool CategoryCompareEnded(const CategoryCompare& c) {
+  return !c.pending || c.differs || c.stopped || c.compared >= c.count;
+}
+
 // MOVE.DAT read in blocks of whole records. Positions are record numbers
 // from 0. A block that cannot be read makes its records unavailable; the
 // code of its failure is kept in the operation's `last`, given when the
@@ -95,6 +124,7 @@ struct MoveReader {
   int32_t blockFirst = 0;
   int32_t blockCount = 0;
   int32_t filePosition = -1;  // where the file stands after the last read (-1: not known)
+  CategoryCompare* compare = nullptr;  // compared with each block read (null: none)
 };
 
 // Opens MOVE.DAT (which must exist). blockRecords is how many records a
@@ -118,6 +148,10 @@ inline int32_t RecordsInBlockFrom(const MoveReader& reader, int32_t pos) {
   return i >= 0 && i < reader.blockCount ? reader.blockCount - i : 0;
 }
 void CloseMoveReader(MoveReader& reader);
+// Compares what the passes of `reader` have not compared yet, block by
+// block (a block that cannot be read stops it, its failure kept), then
+// closes OBJTINDEX.DAT and detaches the comparison.
+void CompleteCategoryCompare(MoveReader& reader);
 // Reads every record of an open reader, block by block: true when all of
 // them could be read.
 bool MoveFileReadable(MoveReader& reader);

@@ -117,7 +117,8 @@ std::string_view EmptyBalanceFileText() { return kEmptyBalanceFile; }
 void BeginStartupChecks() {
   gFullCheck = !TakeCleanMark();
   gCategoryIndexChecked = false;
-  gCategoryCompare = CategoryCompare{};
+  // (Cleared only when used: it holds a page of OBJTINDEX.DAT.)
+  if (gCategoryCompare.pending || gCategoryCompare.rebuilt) gCategoryCompare = CategoryCompare{};
   gTornTailCut = false;
 }
 
@@ -175,7 +176,7 @@ void RepairTransactionFiles() {
   // which makes it on its way; a plan entering MOVE.DAT before that
   // completes it first (StartupPlanCheck).
   const TransactionFilesCheck check =
-      CheckTransactionFiles(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths, &gCategoryCompare);
+      gFullCheck ? CheckTransactionFiles(SumsCheck::Full, &gCategoryCompare) : CheckTransactionFiles(SumsCheck::NewMonths);
   gCategoryIndexChecked = gFullCheck;
   gTornTailCut = check.tornTailCut;
   // A part record cut off takes its category byte with it: one repair.
@@ -189,7 +190,7 @@ void CatchUpAndRepairMonthSums() {
     NoteRepair(kMonthSumsRecounted);
   FinishCategoryIndexCheck(gCategoryCompare);
   if (gCategoryCompare.rebuilt && !gTornTailCut) NoteRepair(CategoryIndexRebuiltText());
-  gCategoryCompare = CategoryCompare{};
+  if (gCategoryCompare.pending || gCategoryCompare.rebuilt) gCategoryCompare = CategoryCompare{};
   if (gFullCheck && gCategoryIndexChecked && complete) NoteBooksChecked();
 }
 

@@ -26,8 +26,6 @@
 // from the window's right edge; line 21, which the viewer does not show,
 // holds a rule that separates the pages when the file is printed.
 
-#include <fribidi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,7 +35,13 @@
 #include <string_view>
 #include <vector>
 
+#include "layout_tool.h"
+
 namespace {
+
+using layout_tool::CodePointName;
+using layout_tool::DecodeUtf8;
+using layout_tool::Fail;
 
 constexpr int kPageLines = 21;  // lines of a page in HELP.DOC
 constexpr int kTextLines = 19;  // text lines of a page (lines 2 to 20)
@@ -54,48 +58,6 @@ struct Page {
   SourceLine title;
   std::vector<SourceLine> text;
 };
-
-// Every failure goes through here: "file:line: error: message".
-bool Fail(const std::string& path, int line, const std::string& message) {
-  if (line > 0)
-    std::fprintf(stderr, "%s:%d: error: %s\n", path.c_str(), line, message.c_str());
-  else
-    std::fprintf(stderr, "%s: error: %s\n", path.c_str(), message.c_str());
-  return false;
-}
-
-std::string CodePointName(char32_t c) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
-  return buffer;
-}
-
-// Decodes one line of UTF-8. Returns false on a malformed sequence.
-bool DecodeUtf8(std::string_view in, std::u32string& out) {
-  out.clear();
-  std::size_t i = 0;
-  while (i < in.size()) {
-    const unsigned char c = static_cast<unsigned char>(in[i++]);
-    if (c < 0x80) {
-      out.push_back(c);
-      continue;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return false;
-    for (int k = 0; k < extra; ++k) {
-      if (i >= in.size()) return false;
-      const unsigned char d = static_cast<unsigned char>(in[i++]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    out.push_back(cp);
-  }
-  return true;
-}
 
 bool IsHebrewLetter(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
 bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
@@ -127,21 +89,6 @@ void TrimLeft(std::u32string& s) {
   std::size_t n = 0;
   while (n < s.size() && s[n] == U' ') ++n;
   s.erase(0, n);
-}
-
-// The line laid out for the screen: visual order of a right-to-left
-// paragraph, brackets mirrored.
-bool ToVisual(const std::u32string& logical, std::u32string& visual) {
-  visual.clear();
-  if (logical.empty()) return true;
-  std::vector<FriBidiChar> in(logical.begin(), logical.end());
-  std::vector<FriBidiChar> out(in.size() + 1, 0);
-  FriBidiParType base = FRIBIDI_PAR_RTL;
-  if (fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(),
-                      nullptr, nullptr, nullptr) == 0)
-    return false;
-  visual.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
-  return true;
 }
 
 std::string ToCp862(const std::u32string& text) {
@@ -232,7 +179,7 @@ bool BuildHelpDoc(const std::string& path, const std::vector<Page>& pages, std::
   doc.clear();
   std::u32string visual;
   for (const Page& page : pages) {
-    if (!ToVisual(page.title.text, visual))
+    if (!layout_tool::LayOut(page.title.text, false, visual))
       return Fail(path, page.title.number, "the line could not be laid out");
     const std::size_t spare = kWidth - visual.size();
     const std::size_t left = (spare + 1) / 2;  // as the viewer centres: halves to the right
@@ -240,7 +187,7 @@ bool BuildHelpDoc(const std::string& path, const std::vector<Page>& pages, std::
 
     for (int i = 0; i < kTextLines; ++i) {
       if (i < static_cast<int>(page.text.size()) && !page.text[i].text.empty()) {
-        if (!ToVisual(page.text[i].text, visual))
+        if (!layout_tool::LayOut(page.text[i].text, false, visual))
           return Fail(path, page.text[i].number, "the line could not be laid out");
         doc += std::string(kWidth - visual.size(), ' ') + ToCp862(visual);
       }
@@ -249,34 +196,6 @@ bool BuildHelpDoc(const std::string& path, const std::vector<Page>& pages, std::
     doc += std::string(kWidth, static_cast<char>(kRuleByte)) + kLineEnd;
   }
   static_assert(kTextLines + 2 == kPageLines);
-  return true;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, 0, "cannot open the help source");
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(path, 0, "cannot read the help source");
-  return true;
-}
-
-// Writes beside the target and renames, so a failed run leaves no half file.
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(temporary, 0, "cannot create the help file");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail(temporary, 0, "cannot write the help file");
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail(path, 0, "cannot replace the help file");
-  }
   return true;
 }
 
@@ -292,9 +211,9 @@ int main(int argc, char** argv) {
   std::string source;
   std::vector<Page> pages;
   std::string doc;
-  if (!ReadFile(sourcePath, source)) return 1;
+  if (!layout_tool::ReadWholeFile(sourcePath, "the help source", source)) return 1;
   if (!ParseSource(sourcePath, source, pages)) return 1;
   if (!BuildHelpDoc(sourcePath, pages, doc)) return 1;
-  if (!WriteFile(outputPath, doc)) return 1;
+  if (!layout_tool::WriteReplacing(outputPath, "the help file", doc)) return 1;
   return 0;
 }

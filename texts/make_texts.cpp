@@ -41,9 +41,12 @@
 #include <string_view>
 #include <vector>
 
+#include "layout_tool.h"
 #include "platform/cp862.h"
 
 namespace {
+
+using layout_tool::Fail;
 
 struct Text {
   int line = 0;
@@ -55,25 +58,6 @@ struct Text {
   bool hasVisual = false;
   std::string bytes;    // code page 862, visual order
 };
-
-bool Fail(const std::string& path, int line, const std::string& message) {
-  if (line > 0)
-    std::fprintf(stderr, "%s:%d: error: %s\n", path.c_str(), line, message.c_str());
-  else
-    std::fprintf(stderr, "%s: error: %s\n", path.c_str(), message.c_str());
-  return false;
-}
-
-bool Decode(std::string_view in, std::u32string& out) {
-  out.clear();
-  std::size_t i = 0;
-  while (i < in.size()) {
-    const char32_t c = cp862::DecodeUtf8(in.data(), in.size(), i);
-    if (c == 0xFFFFFFFF) return false;
-    out.push_back(c);
-  }
-  return true;
-}
 
 bool IsIdentifier(const std::string& s) {
   if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
@@ -125,17 +109,6 @@ bool ToBytes(const std::u32string& text, std::string& bytes, char32_t& missing) 
   return true;
 }
 
-std::u32string LayOut(const std::u32string& logical, bool leftToRight) {
-  if (logical.empty()) return logical;
-  std::vector<FriBidiChar> in(logical.begin(), logical.end());
-  std::vector<FriBidiChar> out(in.size() + 1, 0);
-  FriBidiParType base = leftToRight ? FRIBIDI_PAR_LTR : FRIBIDI_PAR_RTL;
-  if (fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(),
-                      nullptr, nullptr, nullptr) == 0)
-    return {};
-  return std::u32string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
-}
-
 // The characters of a text, each bracket taken as its left form, sorted: two
 // texts that are one another's reordering have the same.
 std::u32string Characters(const std::u32string& text) {
@@ -147,12 +120,6 @@ std::u32string Characters(const std::u32string& text) {
   }
   std::sort(out.begin(), out.end());
   return out;
-}
-
-std::string CodePoint(char32_t c) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
-  return buffer;
 }
 
 bool Parse(const std::string& path, const std::string& source, std::vector<Text>& texts) {
@@ -215,10 +182,11 @@ bool LayOutAll(const std::string& path, std::vector<Text>& texts) {
   for (Text& text : texts) {
     std::u32string logical;
     std::u32string visual;
-    if (!Decode(text.logical, logical) || (text.hasVisual && !Decode(text.visual, visual)))
+    if (!layout_tool::DecodeUtf8(text.logical, logical) ||
+        (text.hasVisual && !layout_tool::DecodeUtf8(text.visual, visual)))
       return Fail(path, text.line, "the line is not valid UTF-8");
-    const std::u32string laidOut = LayOut(logical, text.leftToRight);
-    if (laidOut.size() != logical.size())
+    std::u32string laidOut;
+    if (!layout_tool::LayOut(logical, text.leftToRight, laidOut) || laidOut.size() != logical.size())
       return Fail(path, text.line, text.name + " could not be laid out");
     if (text.hasVisual) {
       if (Characters(visual) != Characters(logical))
@@ -234,7 +202,7 @@ bool LayOutAll(const std::string& path, std::vector<Text>& texts) {
     char32_t missing = 0;
     if (!ToBytes(visual, text.bytes, missing))
       return Fail(path, text.line,
-                  text.name + " holds " + CodePoint(missing) +
+                  text.name + " holds " + layout_tool::CodePointName(missing) +
                       ", which code page 862 text cannot carry");
   }
   return true;
@@ -291,34 +259,6 @@ std::string Header(const std::string& table, const std::string& name, const std:
   return out.str();
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, 0, "cannot open the text table");
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(path, 0, "cannot read the text table");
-  return true;
-}
-
-// Writes beside the target and renames, so a failed run leaves no half file.
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(temporary, 0, "cannot create the header");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return Fail(temporary, 0, "cannot write the header");
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return Fail(path, 0, "cannot replace the header");
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,7 +269,7 @@ int main(int argc, char** argv) {
   const std::string table = argv[1];
   std::string source;
   std::vector<Text> texts;
-  if (!ReadFile(table, source)) return 1;
+  if (!layout_tool::ReadWholeFile(table, "the text table", source)) return 1;
   if (!Parse(table, source, texts)) return 1;
   if (!LayOutAll(table, texts)) return 1;
   std::string shownPath = table;
@@ -338,6 +278,6 @@ int main(int argc, char** argv) {
     const std::size_t before = shownPath.rfind('/', slash - 1);
     shownPath = shownPath.substr(before == std::string::npos ? 0 : before + 1);
   }
-  if (!WriteFile(argv[3], Header(shownPath, argv[2], texts))) return 1;
+  if (!layout_tool::WriteReplacing(argv[3], "the header", Header(shownPath, argv[2], texts))) return 1;
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/cp862.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -175,36 +176,19 @@ TEST_F(HelpDocFile, EveryScreenPageExplainsItsKeys) {
 }
 
 // The tool that turns the readable source into HELP.DOC.
-class HelpDocTool : public ::testing::Test {
+class HelpDocTool : public ToolRunTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zorvik_help_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ToolRunTest::SetUp();
     source_ = dir_ + "/pages.txt";
     output_ = dir_ + "/HELP.DOC";
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   // Runs the tool on text; returns its exit status, its messages in messages.
   int Run(const std::string& text, std::string& messages) {
-    {
-      std::ofstream out(source_, std::ios::binary);
-      out << text;
-    }
-    const std::string command =
-        std::string("'") + kTool + "' '" + source_ + "' '" + output_ + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    messages.clear();
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) messages += buffer;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    WriteText(source_, text);
+    return RunCommand(std::string("'") + kTool + "' '" + source_ + "' '" + output_ + "'", messages);
   }
-  std::string dir_, source_, output_;
+  std::string source_, output_;
 };
 
 TEST_F(HelpDocTool, LaysOutLinesRightToLeftWithMirroredBrackets) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/cp862.h"
+#include "support/tool_run.h"
 #include "texts/amounts_texts.h"
 #include "texts/app_texts.h"
 #include "texts/chart_texts.h"
@@ -117,36 +118,19 @@ std::string BytesIn(const std::string& header, const std::string& name) {
   return bytes;
 }
 
-class TextTool : public ::testing::Test {
+class TextTool : public ToolRunTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zorvik_texts_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ToolRunTest::SetUp();
     table_ = dir_ + "/sample.txt";
     header_ = dir_ + "/sample_texts.h";
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   // Runs the tool on a table; returns its exit status, its messages in messages.
   int Run(const std::string& table, std::string& messages) {
-    {
-      std::ofstream out(table_, std::ios::binary);
-      out << table;
-    }
-    const std::string command =
-        std::string("'") + MAKE_TEXTS_BIN + "' '" + table_ + "' sample '" + header_ + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    messages.clear();
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) messages += buffer;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    WriteText(table_, table);
+    return RunCommand(std::string("'") + MAKE_TEXTS_BIN + "' '" + table_ + "' sample '" + header_ + "'", messages);
   }
-  std::string dir_, table_, header_;
+  std::string table_, header_;
 };
 
 TEST_F(TextTool, LaysOutTextsAndTakesTheStoredFormGivenBesideOne) {

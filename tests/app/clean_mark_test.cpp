@@ -27,6 +27,7 @@
 #include "maint_fixture.h"
 #include "platform/cp862.h"
 #include "platform/file_seam.h"
+#include "support/fault_plan.h"
 #include "support/books_generator.h"
 
 namespace {
@@ -58,8 +59,9 @@ class CleanMarkTest : public MaintTest {
 
   // A start in-process (its disk calls noted in gDiskCalls when asked); the
   // first screen it showed.
-  std::string StartAgain(bool noteDiskCalls = false) {
+  std::string StartAgain(bool noteDiskCalls = false, const std::function<void()>& arm = nullptr) {
     ResetFiles();
+    if (arm) arm();  // faults armed for the run
     gDiskCalls.clear();
     if (noteDiskCalls) SetDiskObserver(NoteDiskCall);
     ResetWindowStack();
@@ -188,6 +190,31 @@ TEST_F(CleanMarkTest, FullCheckThatFindsTheBooksInStepBindsTheMarkAgain) {
     StartAgain(true);
     EXPECT_FALSE(FullStartupCheck());
     EXPECT_EQ(gDiskCalls, std::vector<std::string>{});
+  }
+}
+
+// A full check that could not read a file to the end does not know the
+// books whole: the next start checks in full again.
+TEST_F(CleanMarkTest, FullCheckThatCouldNotReadAFileIsDoneAgainAtTheNextStart) {
+  for (const char* name : {"OBJTINDEX.DAT", "OBJECTSUM.DAT", "MOVE.DAT"}) {
+    SCOPED_TRACE(name);
+    std::remove((BooksDir() + "/" + MarkName()).c_str());
+    WriteBooks(CurrentBooks());
+    StartAgain();
+    ASSERT_TRUE(FileExistsHere(MarkName()));
+    WriteFileBytes(name, ReadFileBytes(name));  // another program wrote it: a full check
+    // Every read of the file fails (the check's among them).
+    StartAgain(false, [&] {
+      std::vector<fault_plan::Fault> faults;
+      for (int n = 1; n <= 100; ++n) faults.push_back({FileStep::Read, name, n, 162});
+      fault_plan::ArmFaults(faults);
+    });
+    EXPECT_GE(fault_plan::FaultsFired(), 1);
+    fault_plan::DisarmFaults();
+    StartAgain();
+    EXPECT_TRUE(FullStartupCheck());  // not trusted on what could not be read
+    StartAgain();
+    EXPECT_FALSE(FullStartupCheck());  // checked whole this time
   }
 }
 

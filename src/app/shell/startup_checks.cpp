@@ -189,9 +189,13 @@ void CatchUpAndRepairMonthSums() {
   if (CatchUpMonthSums(gFullCheck ? SumsCheck::Full : SumsCheck::NewMonths, &complete, &gCategoryCompare))
     NoteRepair(kMonthSumsRecounted);
   FinishCategoryIndexCheck(gCategoryCompare);
+  // OBJTINDEX.DAT judged whole: compared to the end, or written anew. One
+  // that could not be read is not known to be in step, and the books are
+  // not marked whole on it.
+  const bool categoriesJudged = gCategoryCompare.rebuilt || gCategoryCompare.last == 0;
   if (gCategoryCompare.rebuilt && !gTornTailCut) NoteRepair(CategoryIndexRebuiltText());
   if (gCategoryCompare.pending || gCategoryCompare.rebuilt) gCategoryCompare = CategoryCompare{};
-  if (gFullCheck && gCategoryIndexChecked && complete) NoteBooksChecked();
+  if (gFullCheck && gCategoryIndexChecked && categoriesJudged && complete) NoteBooksChecked();
 }
 
 void ShowStartupRepairs() {

@@ -3,6 +3,7 @@
 // deferred transactions and standing orders, and the balances without it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ TEST_F(ExportPlansTest, ForecastEntriesForHledgerAndTheBalancesOfTheBooks) {
   // ledger's journal has none of them.
   ASSERT_EQ(Export("--format ledger -o books.ledger").status, 0);
   EXPECT_EQ(Read("books.ledger").find("~ "), std::string::npos);
+}
+
+// A plan file that cannot be read makes no journal: its forecast would be
+// short of what is planned, with no word.
+TEST_F(ExportPlansTest, UnreadablePlanFileMakesNoJournal) {
+  for (const char* name : {"DEFER.DAT", "STANDING.DAT"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = Read(name);
+    std::filesystem::remove(Path(name));
+    std::filesystem::create_directory(Path(name));  // there, and not a file that opens
+    const ToolRun run = Export("--format hledger -o books.journal");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("cannot be read"), std::string::npos) << run.err;
+    std::filesystem::remove(Path(name));
+    Put(name, bytes);
+  }
+  ASSERT_EQ(Export("--format hledger -o books.journal").status, 0);
 }
 
 }  // namespace

@@ -107,12 +107,17 @@ int RunExport(int argc, char** argv) {
   // hledger's journal also carries what is planned, as forecast entries.
   std::vector<DeferredRecord> deferred;
   std::vector<StandingOrder> orders;
+  int plansFailed = 0;
   if (read && format == "hledger") {
-    deferred = ReadDeferredFile();
-    orders = ReadStandingFile();
+    deferred = ReadDeferredFile(&plansFailed);
+    orders = ReadStandingFile(&plansFailed);
   }
   CloseToolBooks();  // all is in memory: the program may write again
   if (!read) return Fail(error);
+  // A journal without some of its forecast entries would forecast wrong.
+  if (plansFailed != 0)
+    return Fail("the deferred transactions or standing orders (DEFER.DAT, STANDING.DAT) cannot be read: " +
+                IOCodeText(plansFailed));
   if (linked) {
     if (linkedTo.year == 0) linkedTo = YearMonth{TodayYear(), TodayMonth()};
     if (!IsTableMonth(MonthNumberOf(linkedTo.year, linkedTo.month)))

@@ -31,9 +31,7 @@ class PlansStartupTest : public ShellTest {
     SetDescription(check, PadLeft("check", 27));
     check.category = 3;
     check.amount = ToReal48(-300);
-    std::string deferred(kDeferredRecordSize, '\0');
-    EncodeDeferredRecord(check, reinterpret_cast<uint8_t*>(deferred.data()));
-    WriteFileBytes("DEFER.DAT", deferred);
+    WriteFileBytes("DEFER.DAT", books_builder::DeferredFileBytes({check}));
     StandingOrder rent;
     rent.number = 1;
     rent.day = 31;
@@ -43,9 +41,7 @@ class PlansStartupTest : public ShellTest {
     SetDescription(rent, PadLeft("rent", 27));
     rent.category = 4;
     rent.amount = ToReal48(-100);
-    std::string orders(kStandingRecordSize, '\0');
-    EncodeStandingOrder(rent, reinterpret_cast<uint8_t*>(orders.data()));
-    WriteFileBytes("STANDING.DAT", orders);
+    WriteFileBytes("STANDING.DAT", books_builder::StandingFileBytes({rent}));
   }
 };
 

@@ -47,6 +47,7 @@
 #include "platform/front_end.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "support/books_builder.h"
 #include "support/books_generator.h"
 #include "support/crash_recorder.h"
 #include "support/headless_fixture.h"
@@ -305,10 +306,7 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
          DeferredRecord later = check;
          later.month = 3;
          later.day = 28;
-         std::string deferred(2 * kDeferredRecordSize, '\0');
-         EncodeDeferredRecord(check, reinterpret_cast<uint8_t*>(deferred.data()));
-         EncodeDeferredRecord(later, reinterpret_cast<uint8_t*>(deferred.data()) + kDeferredRecordSize);
-         f["DEFER.DAT"] = deferred;
+         f["DEFER.DAT"] = books_builder::DeferredFileBytes({check, later});
          StandingOrder rent;
          rent.number = 1;
          rent.day = 31;
@@ -318,9 +316,7 @@ TEST_F(RelyCrashTest, EveryWritingOperationSurvivesACrashAtEveryDiskCall) {
          SetDescription(rent, "rent");
          rent.category = 4;
          rent.amount = ToReal48(-3100.0);
-         std::string orders(kStandingRecordSize, '\0');
-         EncodeStandingOrder(rent, reinterpret_cast<uint8_t*>(orders.data()));
-         f["STANDING.DAT"] = orders;
+         f["STANDING.DAT"] = books_builder::StandingFileBytes({rent});
        },
        kStartAndLeave,
        [] {

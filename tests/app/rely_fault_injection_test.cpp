@@ -46,6 +46,7 @@
 #include "screen/io_error.h"
 #include "screen/last_key.h"
 #include "screen/window_stack.h"
+#include "support/books_builder.h"
 #include "support/books_generator.h"
 #include "support/headless_fixture.h"
 #include "support/screen_texts.h"
@@ -372,9 +373,7 @@ class RelyFaultTest : public AppTest {
     SetDescription(check, "check");
     check.category = 3;
     check.amount = ToReal48(-250.0);
-    std::string deferred(kDeferredRecordSize, '\0');
-    EncodeDeferredRecord(check, reinterpret_cast<uint8_t*>(deferred.data()));
-    WriteFileBytes("DEFER.DAT", deferred);
+    WriteFileBytes("DEFER.DAT", books_builder::DeferredFileBytes({check}));
     StandingOrder rent;
     rent.number = 1;
     rent.day = 31;
@@ -384,9 +383,7 @@ class RelyFaultTest : public AppTest {
     SetDescription(rent, "rent");
     rent.category = 4;
     rent.amount = ToReal48(-3100.0);
-    std::string orders(kStandingRecordSize, '\0');
-    EncodeStandingOrder(rent, reinterpret_cast<uint8_t*>(orders.data()));
-    WriteFileBytes("STANDING.DAT", orders);
+    WriteFileBytes("STANDING.DAT", books_builder::StandingFileBytes({rent}));
   }
   // The program files a system diskette takes, and an AUTOEXEC.BAT.
   // The mark the last run leaves on books it left whole.

@@ -9,16 +9,10 @@
 #include "chart/chart_run.h"
 #include "core/store/plan_files.h"
 #include "core/store/plan_schedule.h"
+#include "support/books_builder.h"
 #include "support/headless_fixture.h"
 
 namespace {
-
-template <typename Record, typename Encode>
-std::string Bytes(const std::vector<Record>& records, size_t size, Encode encode) {
-  std::string bytes(records.size() * size, '\0');
-  for (size_t i = 0; i < records.size(); ++i) encode(records[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * size);
-  return bytes;
-}
 
 StandingOrder Order(uint16_t number, int day, int every, YearMonth first, YearMonth last, uint8_t category,
                     double amount) {
@@ -67,9 +61,9 @@ class ChartForecast : public ChartRun {
     bonus.flags = kArrivesByStatement;
     deferred.push_back(bonus);
     ASSERT_TRUE(headless_test::WriteWholeFile(Path("STANDING.DAT"),
-                                              Bytes(orders, kStandingRecordSize, EncodeStandingOrder)));
+                                              books_builder::StandingFileBytes(orders)));
     ASSERT_TRUE(headless_test::WriteWholeFile(Path("DEFER.DAT"),
-                                              Bytes(deferred, kDeferredRecordSize, EncodeDeferredRecord)));
+                                              books_builder::DeferredFileBytes(deferred)));
   }
   std::vector<CsvRow> without_;
 };

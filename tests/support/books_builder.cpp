@@ -73,6 +73,23 @@ std::string BalanceFileBytes(double balance, uint16_t recordCount) {
   return ::BalanceFileBytes(r);
 }
 
+namespace {
+template <typename Record, typename Encode>
+std::string RecordsBytes(const std::vector<Record>& records, size_t size, Encode encode) {
+  std::string bytes(records.size() * size, '\0');
+  for (size_t i = 0; i < records.size(); ++i) encode(records[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * size);
+  return bytes;
+}
+}  // namespace
+
+std::string DeferredFileBytes(const std::vector<DeferredRecord>& records) {
+  return RecordsBytes(records, kDeferredRecordSize, EncodeDeferredRecord);
+}
+
+std::string StandingFileBytes(const std::vector<StandingOrder>& orders) {
+  return RecordsBytes(orders, kStandingRecordSize, EncodeStandingOrder);
+}
+
 bool HoldsRecord(const std::string& bytes, int at, size_t size) {
   return at >= 0 && (static_cast<size_t>(at) + 1) * size <= bytes.size();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/store/index_file.h"
+#include "core/store/plan_files.h"
 #include "core/store/records.h"
 #include "support/books_generator.h"
 
@@ -52,6 +53,10 @@ ObjectSumRecord CategorySumsRecord(const std::vector<CategoryEntry>& sums);
 
 // REMAINDER.DAT.
 std::string BalanceFileBytes(double balance, uint16_t recordCount = 0);
+
+// DEFER.DAT and STANDING.DAT holding these records, in order.
+std::string DeferredFileBytes(const std::vector<DeferredRecord>& records);
+std::string StandingFileBytes(const std::vector<StandingOrder>& orders);
 
 // Records read back from a file's bytes; a record the bytes do not hold
 // whole reads as an empty record.

@@ -9,16 +9,10 @@
 
 #include "core/amounts/text_helpers.h"
 #include "core/store/plan_files.h"
+#include "support/books_builder.h"
 #include "tools_fixture.h"
 
 namespace {
-
-std::string DeferredBytes(const std::vector<DeferredRecord>& records) {
-  std::string bytes(records.size() * kDeferredRecordSize, '\0');
-  for (size_t i = 0; i < records.size(); ++i)
-    EncodeDeferredRecord(records[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kDeferredRecordSize);
-  return bytes;
-}
 
 class ExportPlansTest : public ToolsTest {
  protected:
@@ -43,7 +37,7 @@ class ExportPlansTest : public ToolsTest {
     DeferredRecord past = check;  // entered already: not forecast
     past.month = 5;
     past.position = 2;
-    Put("DEFER.DAT", DeferredBytes({check, past}));
+    Put("DEFER.DAT", books_builder::DeferredFileBytes({check, past}));
     StandingOrder rent;
     rent.number = 1;
     rent.day = 31;
@@ -55,9 +49,7 @@ class ExportPlansTest : public ToolsTest {
     SetDescription(rent, PadLeft("rent", 27));
     rent.category = 4;
     rent.amount = ToReal48(-3100);
-    std::string orders(kStandingRecordSize, '\0');
-    EncodeStandingOrder(rent, reinterpret_cast<uint8_t*>(orders.data()));
-    Put("STANDING.DAT", orders);
+    Put("STANDING.DAT", books_builder::StandingFileBytes({rent}));
   }
 };
 

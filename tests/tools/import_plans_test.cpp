@@ -9,16 +9,10 @@
 
 #include "core/amounts/text_helpers.h"
 #include "core/store/plan_files.h"
+#include "support/books_builder.h"
 #include "tools_fixture.h"
 
 namespace {
-
-std::string DeferredBytes(const std::vector<DeferredRecord>& records) {
-  std::string bytes(records.size() * kDeferredRecordSize, '\0');
-  for (size_t i = 0; i < records.size(); ++i)
-    EncodeDeferredRecord(records[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * kDeferredRecordSize);
-  return bytes;
-}
 
 std::vector<DeferredRecord> DeferredOf(const std::string& bytes) {
   std::vector<DeferredRecord> out;
@@ -72,7 +66,7 @@ TEST_F(ImportPlansTest, StatementLinesMatchWhatIsPlanned) {
   DeferredRecord electric = Planned(2024, 4, 2, -380, 17);
   electric.flags = kArrivesByStatement;
   const DeferredRecord other = Planned(2024, 3, 21, -13, 17);
-  Put("DEFER.DAT", DeferredBytes({rent, electric, other}));
+  Put("DEFER.DAT", books_builder::DeferredFileBytes({rent, electric, other}));
   const size_t before = Moves().size();
 
   const ToolRun run = Import(
@@ -104,9 +98,7 @@ TEST_F(ImportPlansTest, AnOrderArrivingByStatementIsRecordedAsItsOccurrence) {
   o.category = 17;
   o.amount = ToReal48(-380);
   o.flags = kArrivesByStatement;
-  std::string orders(kStandingRecordSize, '\0');
-  EncodeStandingOrder(o, reinterpret_cast<uint8_t*>(orders.data()));
-  Put("STANDING.DAT", orders);
+  Put("STANDING.DAT", books_builder::StandingFileBytes({o}));
   // A dry run tells and writes nothing.
   const std::string args =
       "--date-column Date --description-column Description --amount-column Amount --default-category 17 ";
